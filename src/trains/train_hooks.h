@@ -1,0 +1,25 @@
+#pragma once
+// Where train handling calls into subsystems that land later: passengers
+// (riders get off when a train leaves the track) and running (the search
+// for the next platform). The defaults describe a world without either.
+#include <cstdint>
+
+namespace tetsuro {
+
+class TrainHooks {
+public:
+    virtual ~TrainHooks() = default;
+    // Train ti is about to be taken off the track: its riders leave it first.
+    virtual void takeOffRiders(int32_t /*ti*/) {}
+    // Looks for the next platform ahead of train ti (acts when m_NF is -1 or
+    // m_NP <= 0). Without platforms there is none: m_NF -1 and m_NP the
+    // length of the head's rail.
+    virtual void searchForm(int32_t ti);
+};
+
+// The hooks in use (shared defaults when none are set).
+TrainHooks& trainHooks();
+// Installs hooks (null restores the defaults); the caller keeps them alive.
+void setTrainHooks(TrainHooks* hooks);
+
+}  // namespace tetsuro
