@@ -60,8 +60,8 @@ struct Lcg {
 struct World {
     VirtualClock clock{0};
     RecordingHost host;
-    MainCanvas canvas{host, clock};
-    MapController ctl{canvas};
+    MainCanvas canvas{host, clock, gameContext()};
+    MapController ctl{canvas.context()};
     World() { canvas._wm_size(600, 800); }
 };
 
@@ -145,7 +145,7 @@ void benchRestore(World& w, const std::string& name, int32_t y0, int32_t x0, int
                               {"blocks", Block::size()},
                               {"active_blocks", Block::activeCount()},
                               {"city_meshes", int64_t(side) * side},
-                              {"mesh", Map::m_ms}};
+                              {"mesh", Map::m_ms.get()}};
     printFigure(name, total * 1e3 / hours, "ms/hour", work);
 }
 

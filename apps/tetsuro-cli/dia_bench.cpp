@@ -53,7 +53,7 @@ int benchTimetables(const FigurePrinter& print) {
     type.m_name = SJ(u8"試験車");
     type.m_speed = 100;
     type.m_length = 200;
-    TrainSpec::s_o.push_back(type);
+    TrainSpec::catalogue().push_back(type);
     PlatformStore::reset();
     // Platform p belongs to station p (no track: the records need only the
     // platform-to-station table).

@@ -44,7 +44,7 @@ nlohmann::json typeJson(int32_t i) {
                           {"length", TrainSpec::getLength(i)},
                           {"price", TrainSpec::getPrice(i)},
                           {"color", hexColour(TrainSpec::getColor(i))},
-                          {"folder", TrainSpec::s_o[size_t(i)].m_dir.toUtf8()}};
+                          {"folder", TrainSpec::catalogue()[size_t(i)].m_dir.toUtf8()}};
 }
 
 void printCatalogueText() {
@@ -55,7 +55,7 @@ void printCatalogueText() {
         std::printf("  %3d %5d %5d %5d %6d %6d %12lld %7s  %-12s %s\n", i, TrainSpec::getSpeed(i),
                     TrainSpec::getAcceleration(i), TrainSpec::getBreaking(i), TrainSpec::getMiddle(i),
                     TrainSpec::getLength(i), static_cast<long long>(TrainSpec::getPrice(i)),
-                    hexColour(TrainSpec::getColor(i)).c_str(), TrainSpec::s_o[size_t(i)].m_dir.toUtf8().c_str(),
+                    hexColour(TrainSpec::getColor(i)).c_str(), TrainSpec::catalogue()[size_t(i)].m_dir.toUtf8().c_str(),
                     TrainSpec::getName(i).toUtf8().c_str());
     }
 }

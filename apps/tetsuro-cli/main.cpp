@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "tetsuro_version.h"
+#include "world/world_state.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ void printHelp(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The benchmarks that drive single stores build into this state; every
+    // command that runs a game makes its own World, which is current while
+    // it lives.
+    static tetsuro::WorldState scratch;
+    tetsuro::setFallbackState(scratch.parts());
+    tetsuro::makeCurrent(scratch.parts());
     if (argc < 2) {
         printHelp(stderr);
         return 2;

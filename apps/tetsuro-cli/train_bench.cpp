@@ -66,7 +66,7 @@ int benchTrains(const FigurePrinter& print, int64_t steps) {
     type.m_name = SJ(u8"試験車");
     type.m_speed = 100;
     type.m_length = 200;
-    TrainSpec::s_o.push_back(type);
+    TrainSpec::catalogue().push_back(type);
     Train::TrainRailHooks hooks;
     setRailHooks(&hooks);
 

@@ -5,7 +5,7 @@
 #include "city/capital_band.h"
 #include "city/finance.h"
 #include "city/money_math.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
 
 namespace tetsuro {
 
@@ -76,18 +76,18 @@ bool bookMonthChange(Finance& f, int endedMonth, int64_t endedGameYear) {
 
 void closeBusinessYear(Finance& f) {
     GameSlots& s = f.slots();
-    MainCanvas& c = f.canvas();
+    GameContext& c = f.context();
     rollCounters(s, 2);
     f.hooks().resetTrainIncome(IncomePeriod::Year);
     const int64_t income = f.putStatus();
     f.putAccount();
     s.m_la[LA_GAIN] = 0;
     s.m_la[LA_LOSS] = 0;
-    c.m_bCStatus = 1;
-    c.m_bAccount = 0;
-    c.m_iAccountWait = kYearEndPanelMs;
+    c.cStatus = 1;
+    c.account = 0;
+    c.accountWait = kYearEndPanelMs;
     c.requestPaint();
-    if (c.m_iCapitalState == CAPITAL_INSOLVENT && income < 0) c.m_iCapitalState = CAPITAL_BANKRUPTCY_DECIDED;
+    if (c.capitalState == CAPITAL_INSOLVENT && income < 0) c.capitalState = CAPITAL_BANKRUPTCY_DECIDED;
 }
 
 void payTaxDue(Finance& f) {

@@ -5,8 +5,8 @@
 
 namespace tetsuro {
 
-bool AccountingSimulation::putDT(MainCanvas& c) {
-    m_finance.bind(c);
+bool AccountingSimulation::putDT(MainCanvas&) {
+    // The books are bound to the game they keep (the world binds them).
     return tetsuro::putDT(m_finance);
 }
 

@@ -4,12 +4,12 @@
 #include "city/date_texts.h"
 #include "city/finance.h"
 #include "game/game_clock.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
 
 namespace tetsuro {
 
 bool putDT(Finance& f) {
-    MainCanvas& c = f.canvas();
+    GameContext& c = f.context();
     FinanceState& s = f.state();
     const GameDateTime t = clockToDateTime(c.clock());
     const int month = t.month + 1;

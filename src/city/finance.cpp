@@ -8,14 +8,15 @@
 #include "city/taxes.h"
 #include "game/game_clock.h"
 #include "game/game_state.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
+#include "game/game_state.h"
 #include "support/int_math.h"
 #include "support/shift_jis.h"
 
 namespace tetsuro {
 
-GameSlots& Finance::slots() { return m_canvas->slots(); }
-const GameSlots& Finance::slots() const { return m_canvas->slots(); }
+GameSlots& Finance::slots() { return m_canvas->slots; }
+const GameSlots& Finance::slots() const { return m_canvas->slots; }
 
 void Finance::addFund(int64_t l) {
     auto& c = slots().m_sdwa;
@@ -31,34 +32,34 @@ void Finance::setFund(int64_t l) {
 }
 
 void Finance::setFund() {
-    fillFundFigures(m_state.fund, slots(), getAssets());
+    fillFundFigures(state().fund, slots(), getAssets());
     // No band message in the call that clears the stage: the clear message
     // stays on screen.
     if (!testStageClear()) testCapitalBand();
 }
 
 bool Finance::testStageClear() {
-    MainCanvas& c = *m_canvas;
+    GameContext& c = *m_canvas;
     auto& sba = slots().m_sba;
     const int stage = sba[SBA_STAGE];
-    if (c.state() != STATE_PLAY || stage <= 0) return false;
+    if (c.view->flowState() != STATE_PLAY || stage <= 0) return false;
     if (int128_t(slots().m_la[LA_FUND]) + getAssets() < kStageClearWorth) return false;
     c.putMsg(stageClearMessage(stage), -1);
     sba[SBA_STAGE_REACHED] = int8_t(std::max<int>(sba[SBA_STAGE_REACHED], stage));
     m_hooks->writeStatusRecord(c);
-    c.setState(STATE_STAGE_CLEAR);
+    c.view->setFlowState(STATE_STAGE_CLEAR);
     return true;
 }
 
 void Finance::testCapitalBand() {
-    MainCanvas& c = *m_canvas;
+    GameContext& c = *m_canvas;
     // A decided bankruptcy stands until a game is started or loaded: a
     // purchase in the frame before the frame cycle announces it must not
     // lift it.
-    if (c.m_iCapitalState >= CAPITAL_BANKRUPTCY_DECIDED) return;
+    if (c.capitalState >= CAPITAL_BANKRUPTCY_DECIDED) return;
     const int band = capitalBand(slots().m_la[LA_FUND], getAssets());
-    if (band == c.m_iCapitalState) return;
-    c.m_iCapitalState = band;
+    if (band == c.capitalState) return;
+    c.capitalState = band;
     c.putMsg(capitalBandMessage(band), 3000);
 }
 
@@ -81,7 +82,7 @@ void Finance::buyAssetsL(int64_t l) { buyAssets(AssetBook::Land, l); }
 void Finance::buyAssets(AssetBook book, int64_t cost) {
     auto& la = slots().m_la;
     switch (book) {
-        case AssetBook::Train: m_state.assetsT = addMoney(m_state.assetsT, cost); break;
+        case AssetBook::Train: state().assetsT = addMoney(state().assetsT, cost); break;
         case AssetBook::Station: la[LA_ASSET_STATION] = addMoney(la[LA_ASSET_STATION], cost); break;
         case AssetBook::Land: la[LA_ASSET_LAND] = addMoney(la[LA_ASSET_LAND], cost); break;
         case AssetBook::Track: la[LA_ASSET_TRACK] = addMoney(la[LA_ASSET_TRACK], cost); break;
@@ -91,7 +92,7 @@ void Finance::buyAssets(AssetBook book, int64_t cost) {
 
 void Finance::sellTrain(int64_t value) {
     const int64_t proceeds = saturate<int64_t>(int128_t(value) * 8 / 10);
-    m_state.assetsT = subMoney(m_state.assetsT, value);
+    state().assetsT = subMoney(state().assetsT, value);
     auto& loss = slots().m_la[LA_LOSS];
     loss = addMoney(loss, subMoney(value, proceeds));
     addFund(proceeds);
@@ -130,7 +131,7 @@ int32_t Finance::getEquityRatio() const { return equityRatio(slots().m_la[LA_FUN
 int Finance::getCapitalState() const { return capitalBand(slots().m_la[LA_FUND], getAssets()); }
 
 int64_t Finance::putStatus() {
-    fillStatusPanel(m_state.status, slots());
+    fillStatusPanel(state().status, slots());
     return subMoney(slots().m_la[LA_GAIN], slots().m_la[LA_LOSS]);
 }
 
@@ -147,10 +148,10 @@ void Finance::putAccount() {
     const TaxResult r = computeTaxes(in);
     s.m_la[LA_TAX_DUE] = r.taxDue;
     if (in.carryForward) s.m_la[LA_LOSS_CARRIED] = r.carriedLoss;
-    fillAccountPanel(m_state.account, in, r);
+    fillAccountPanel(state().account, in, r);
 }
 
-void Finance::putBalanceName() { fillBalanceNames(m_state.fund, slots()); }
+void Finance::putBalanceName() { fillBalanceNames(state().fund, slots()); }
 
 void Finance::newGame() {
     auto& s = slots();
@@ -160,20 +161,20 @@ void Finance::newGame() {
     s.m_la[LA_LOSS_CARRIED] = 0;
     for (int i = SDWA_INCOME_DAY; i <= SDWA_EXPENSE_PREV_YEAR; ++i) s.m_sdwa[size_t(i)] = 0;
     s.m_sba[SBA_BALANCE_UNIT] = 0;
-    m_canvas->m_iCapitalState = 0;
-    m_state.assetsT = 0;
-    m_state.resetForGame();
+    m_canvas->capitalState = 0;
+    state().assetsT = 0;
+    state().resetForGame();
 }
 
 void Finance::gameStarted() {
-    m_state.resetForGame();
+    state().resetForGame();
     const GameDateTime t = clockToDateTime(slots().m_la[LA_CLOCK]);
-    m_state.assetsT = m_hooks->trainsValueAt(t.gameYear() * 12 + t.month);
+    state().assetsT = m_hooks->trainsValueAt(t.gameYear() * 12 + t.month);
     putBalanceName();
 }
 
 void Finance::gameLoaded() {
-    if (m_canvas->m_iCapitalState >= CAPITAL_BANKRUPTCY_DECIDED) m_canvas->m_iCapitalState = 0;
+    if (m_canvas->capitalState >= CAPITAL_BANKRUPTCY_DECIDED) m_canvas->capitalState = 0;
     gameStarted();
     addFund(0);
 }

@@ -14,7 +14,7 @@
 
 namespace tetsuro {
 
-class MainCanvas;
+struct GameContext;
 struct GameSlots;
 
 // The live books purchases add to.
@@ -25,18 +25,20 @@ inline constexpr int64_t kStageClearWorth = 2000000;
 
 class Finance {
 public:
-    explicit Finance(FinanceHooks& hooks) : m_hooks(&hooks) {}
+    explicit Finance(FinanceHooks& hooks) : m_hooks(&hooks), m_statePtr(&m_ownState) {}
+    // Books whose date memory lives in a world's state.
+    Finance(FinanceHooks& hooks, FinanceState& state) : m_hooks(&hooks), m_statePtr(&state) {}
 
     // The canvas whose slot arrays hold the books. Must be bound before any
     // other call; binding again to another canvas is allowed.
-    void bind(MainCanvas& canvas) { m_canvas = &canvas; }
+    void bind(GameContext& context) { m_canvas = &context; }
     bool isBound() const { return m_canvas != nullptr; }
 
-    MainCanvas& canvas() { return *m_canvas; }
+    GameContext& context() { return *m_canvas; }
     GameSlots& slots();
     const GameSlots& slots() const;
-    FinanceState& state() { return m_state; }
-    const FinanceState& state() const { return m_state; }
+    FinanceState& state() { return *m_statePtr; }
+    const FinanceState& state() const { return *m_statePtr; }
     FinanceHooks& hooks() { return *m_hooks; }
 
     // ---- Cash -----------------------------------------------------------
@@ -106,8 +108,9 @@ private:
     bool testStageClear();
 
     FinanceHooks* m_hooks;
-    MainCanvas* m_canvas = nullptr;
-    FinanceState m_state;
+    GameContext* m_canvas = nullptr;
+    FinanceState m_ownState;
+    FinanceState* m_statePtr;
 };
 
 }  // namespace tetsuro

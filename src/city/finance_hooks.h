@@ -6,7 +6,7 @@
 
 namespace tetsuro {
 
-class MainCanvas;
+struct GameContext;
 
 enum class IncomePeriod { Day, Month, Year };
 
@@ -39,7 +39,7 @@ public:
     // status record. Like every file the game writes it goes through the
     // atomic writer, which keeps the old record if the write fails and
     // reports the failure itself.
-    virtual void writeStatusRecord(MainCanvas&) {}
+    virtual void writeStatusRecord(GameContext&) {}
 };
 
 }  // namespace tetsuro

@@ -5,7 +5,7 @@ namespace tetsuro {
 HeadlessGame::HeadlessGame(const HeadlessGameOptions& opt)
     : m_opt(opt),
       m_clock(0),
-      m_canvas(m_host, m_clock, opt.hooks),
+      m_canvas(m_host, m_clock, opt.context ? *opt.context : gameContext(), opt.hooks),
       m_driver(m_canvas, m_clock, m_host, HeadlessDriver::Options{opt.width, opt.height}) {
     m_canvas.setBootSeed(opt.seed);
 }

@@ -17,6 +17,8 @@ struct HeadlessGameOptions {
     int32_t seed = 1;            // the canvas's random source
     int width = 800, height = 600;
     CanvasHooks hooks{};
+    // The game the canvas drives; null: the context of the current state.
+    GameContext* context = nullptr;
 };
 
 class HeadlessGame {

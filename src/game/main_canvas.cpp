@@ -11,13 +11,15 @@ namespace tetsuro {
 
 MainCanvas* MainCanvas::s_o = nullptr;
 
-MainCanvas::MainCanvas(IHost& host, const IClock& clock, CanvasHooks hooks)
-    : m_host(host), m_clock(clock), m_hooks(hooks) {
+MainCanvas::MainCanvas(IHost& host, const IClock& clock, GameContext& context, CanvasHooks hooks)
+    : m_iAccountWait(context.accountWait), m_bAccount(context.account), m_bCStatus(context.cStatus),
+      m_iCapitalState(context.capitalState), m_host(host), m_clock(clock), m_hooks(hooks), m_ctx(context),
+      m_slots(context.slots) {
     if (!m_hooks.simulation) m_hooks.simulation = &m_defaultSimulation;
     if (!m_hooks.view) m_hooks.view = &m_defaultView;
     if (!m_hooks.state) m_hooks.state = &m_defaultState;
     m_slots.reset();
-    Sub::create(m_slots.m_sba.data(), m_slots.m_swa.data(), m_slots.m_sdwa.data(), m_slots.m_la.data());
+    m_ctx.view = this;
     setDiaUnit(10);
     setMapSize(0, 0);
     initTimeScale();
@@ -25,6 +27,7 @@ MainCanvas::MainCanvas(IHost& host, const IClock& clock, CanvasHooks hooks)
 }
 
 MainCanvas::~MainCanvas() {
+    if (m_ctx.view == this) m_ctx.view = &GameContext::s_noView;
     if (s_o == this) s_o = nullptr;
 }
 
@@ -36,7 +39,7 @@ bool MainCanvas::boot() {
     view().setScreen(*this);
     wm_size();
     const int32_t seed = m_bootSeed ? *m_bootSeed : int32_t((nowMs() & 0x7FFF) + 1);
-    m_rnd.seed(seed, 0);
+    m_ctx.random.seed(seed, 0);
     view().createDrawTables(*this);
     states().loadSettings(*this);
     auto& sba = m_slots.m_sba;
@@ -92,38 +95,25 @@ void MainCanvas::wm_MouseWheelUp() {
 
 void MainCanvas::wm_LButtonDown() { states().clickFuncArea(*this); }
 
-void MainCanvas::putMsg(const J_String& text, int ms) {
+void MainCanvas::showMessage(const J_String& text, int ms) {
     m_sMsg = text;
     m_iMsgWait = ms;
     requestPaint();
 }
 
-void MainCanvas::setMapSize(int my, int mx) {
-    m_slots.m_swa[SWA_MAP_MY] = int16_t(std::clamp(my, 0, 32767));
-    m_slots.m_swa[SWA_MAP_MX] = int16_t(std::clamp(mx, 0, 32767));
-    Sub::init(m_slots.m_swa[SWA_MAP_MY], m_slots.m_swa[SWA_MAP_MX], m_slots.m_swa[SWA_MESH_SIZE],
-              std::clamp<int>(m_slots.m_sba[SBA_TIME_SCALE], 1, 6));
+void MainCanvas::returnToTitle(const std::string& messageBoxText) {
+    m_host.messageBox(messageBoxText);
+    m_iCmd = 0;
+    clearMessage();
+    m_iState = STATE_TITLE;
+    wm_size();
+    requestPaint();
 }
 
-void MainCanvas::setMeshSize(int size) {
-    if (!isLegalMeshSize(size)) return;
-    m_slots.m_swa[SWA_MESH_SIZE] = int16_t(size);
-    if (m_slots.m_swa[SWA_GRID] > size) m_slots.m_swa[SWA_GRID] = int16_t(size);
-    Sub::init(m_slots.m_swa[SWA_MAP_MY], m_slots.m_swa[SWA_MAP_MX], size,
-              std::clamp<int>(m_slots.m_sba[SBA_TIME_SCALE], 1, 6));
-}
-
-void MainCanvas::setDiaUnit(int minutes) {
-    if (!isLegalDiaUnit(minutes)) return;
-    m_slots.m_sba[SBA_DIA_UNIT] = int8_t(minutes);
-    Sub::s_sbDiaUnit = int8_t(minutes);
-}
-
-void MainCanvas::setDiaLines(int rows) {
-    if (!isLegalDiaLines(rows)) return;
-    m_slots.m_sba[SBA_DIA_LINES] = int8_t(rows);
-    Sub::s_sbDiaLines = int8_t(rows);
-}
+void MainCanvas::setMapSize(int my, int mx) { m_ctx.setMapSize(my, mx); }
+void MainCanvas::setMeshSize(int size) { m_ctx.setMeshSize(size); }
+void MainCanvas::setDiaUnit(int minutes) { m_ctx.setDiaUnit(minutes); }
+void MainCanvas::setDiaLines(int rows) { m_ctx.setDiaLines(rows); }
 
 void MainCanvas::setFps(int fps) {
     if (!isLegalFps(fps)) return;
@@ -166,12 +156,7 @@ void MainCanvas::startEmptyGame() {
     requestPaint();
 }
 
-void MainCanvas::initTimeScale() {
-    const int k = std::clamp<int>(m_slots.m_sba[SBA_TIME_SCALE], 1, 6);
-    m_timeScale.timeFactor = (int64_t(1) << (6 - k)) * 60;
-    m_timeScale.tsDenominator = int64_t(1) << (k - 1);
-    m_timeScale.diaMax = k == 1 ? 4096 : 2048;
-}
+void MainCanvas::initTimeScale() { m_ctx.initTimeScale(); }
 
 void MainCanvas::upSpeed() {
     auto& s = m_slots.m_sba[SBA_GAME_SPEED];

@@ -13,6 +13,8 @@
 
 #include "game/canvas_hooks.h"
 #include "game/frame_clock.h"
+#include "game/game_context.h"
+#include "game/game_view.h"
 #include "game/game_state.h"
 #include "game/host.h"
 #include "game/input_state.h"
@@ -29,17 +31,11 @@ struct CanvasHooks {
     StateHooks* state = nullptr;
 };
 
-// Time factors derived from the time scale; the trains, travellers and road
-// cars read them when they land.
-struct TimeScaleFactors {
-    int64_t timeFactor = 120;   // 2^(6 - k) x 60
-    int64_t tsDenominator = 16; // 2^(k - 1)
-    int diaMax = 2048;          // timetable entries per train
-};
-
-class MainCanvas : public CanvasEx {
+class MainCanvas : public CanvasEx, public GameView {
 public:
-    MainCanvas(IHost& host, const IClock& clock, CanvasHooks hooks = {});
+    // The canvas drives the game whose context it is given (its slots,
+    // random source and messages); it shows that game's messages.
+    MainCanvas(IHost& host, const IClock& clock, GameContext& context, CanvasHooks hooks = {});
     ~MainCanvas() override;
     MainCanvas(const MainCanvas&) = delete;
     MainCanvas& operator=(const MainCanvas&) = delete;
@@ -48,6 +44,7 @@ public:
     static MainCanvas* s_o;
 
     // --- game state ---------------------------------------------------
+    GameContext& context() { return m_ctx; }
     GameSlots& slots() { return m_slots; }
     const GameSlots& slots() const { return m_slots; }
     int64_t clock() const { return m_slots.m_la[LA_CLOCK]; }
@@ -91,7 +88,7 @@ public:
     void downSpeed();
     void changeStop();
     void initTimeScale();
-    const TimeScaleFactors& timeScale() const { return m_timeScale; }
+    const TimeScaleFactors& timeScale() const { return m_ctx.timeScale; }
 
     // --- settings --------------------------------------------------------
     void setMapSize(int my, int mx);
@@ -117,7 +114,7 @@ public:
 
     // --- messages ---------------------------------------------------------
     // A one-line message for ms milliseconds (-1: until dismissed).
-    void putMsg(const J_String& text, int ms);
+    void putMsg(const J_String& text, int ms) { m_ctx.putMsg(text, ms); }
     const J_String& message() const { return m_sMsg; }
     int messageWait() const { return m_iMsgWait; }
     void clearMessage() {
@@ -131,8 +128,8 @@ public:
     bool canSave() const { return m_iState == STATE_PLAY && m_slots.m_sba[SBA_STARTED] != 0; }
 
     // --- random source ------------------------------------------------------
-    int RND_get(int n) { return m_rnd.get(n); }
-    void seedRandom(int32_t type, int32_t count = 0) { m_rnd.seed(type, count); }
+    int RND_get(int n) { return m_ctx.random.get(n); }
+    void seedRandom(int32_t type, int32_t count = 0) { m_ctx.random.seed(type, count); }
     void setBootSeed(std::optional<int32_t> seed) { m_bootSeed = seed; }
 
     // --- headless runs -------------------------------------------------------
@@ -149,11 +146,12 @@ public:
     int m_bNextFrame = 0;
     int64_t m_dwPaintTime = 0;
     int m_iMsgWait = 0;
-    int m_iAccountWait = 0;
-    int m_bAccount = 0, m_bCStatus = 0;
+    int& m_iAccountWait;
+    int& m_bAccount;
+    int& m_bCStatus;
     int64_t m_iWaitPassenger = 0;
     int m_iPutChar = 0;
-    int m_iCapitalState = 0;
+    int& m_iCapitalState;
     int m_b3DView = 0;
     int m_i3DView = -1;
     std::vector<int16_t> m_swa3DView;
@@ -170,6 +168,16 @@ public:
     std::string m_sIME;
     int m_iCmd = 0;
     int m_bCmd = 0;
+
+    // --- GameView ------------------------------------------------------------
+    void showMessage(const J_String& text, int ms) override;
+    int clientHeight() const override { return getHeight(); }
+    int clientWidth() const override { return getWidth(); }
+    void layout() override { wm_size(); }
+    bool isPainting() const override { return m_bPaint != 0; }
+    int flowState() const override { return m_iState; }
+    void setFlowState(int s) override { m_iState = s; }
+    void returnToTitle(const std::string& messageBoxText) override;
 
 private:
     int64_t nowMs() const { return m_clock.nowMs(); }
@@ -191,11 +199,10 @@ private:
     ViewHooks m_defaultView;
     StateHooks m_defaultState;
 
-    GameSlots m_slots;
+    GameContext& m_ctx;
+    GameSlots& m_slots;
     RawInput m_input;
     FrameClock m_frameClock;
-    TimeScaleFactors m_timeScale;
-    RandomSource m_rnd{RandomSource::Variant::Canvas};
     std::optional<int32_t> m_bootSeed;
 
     J_String m_sMsg;

@@ -65,14 +65,14 @@ inline unsigned decayTwoBlocks(int16_t* c, const int16_t* points) {
 
 void Block::reset() {
     m_iBY = m_iBX = 0;
-    release(m_swLV);
-    release(m_sw);
-    release(m_swaValue);
-    release(s_destPages);
-    release(s_destPool);
+    release(m_swLV.vec());
+    release(m_sw.vec());
+    release(m_swaValue.vec());
+    release(s_destPages.vec());
+    release(s_destPool.vec());
     freeCompressArea();
-    release(s_activeBits);
-    release(s_active);
+    release(s_activeBits.vec());
+    release(s_active.vec());
     s_allActive = true;
 }
 
@@ -98,7 +98,7 @@ bool Block::init(int32_t by, int32_t bx) {
 
 void Block::init_d() {
     for (auto& page : s_destPages) release(page);
-    release(s_destPool);
+    release(s_destPool.vec());
 }
 
 // ---- land value -------------------------------------------------------------------
@@ -198,11 +198,11 @@ void Block::recomputePoints() {
     std::vector<int32_t> row(std::size_t(m_iBX) * 2);
     for (int32_t by = 0; by < m_iBY; ++by) {
         std::fill(row.begin(), row.end(), 0);
-        const int32_t y1 = std::min(Map::m_my, (by + 1) * bms);
+        const int32_t y1 = std::min(Map::m_my.get(), (by + 1) * bms);
         for (int32_t my = by * bms; my < y1; ++my) {
             const int8_t* typ = Map::m_aTyp.data() + Map::meshIndex(my, 0);
             for (int32_t bx = 0; bx < m_iBX; ++bx) {
-                const int32_t x0 = bx * bms, x1 = std::min(Map::m_mx, x0 + bms);
+                const int32_t x0 = bx * bms, x1 = std::min(Map::m_mx.get(), x0 + bms);
                 int32_t hp = 0, op = 0;
                 for (int32_t mx = x0; mx < x1; ++mx) {
                     hp += LandCodes::housePoints(typ[mx]);
@@ -332,9 +332,9 @@ void Block::decompress() {
 }
 
 void Block::freeCompressArea() {
-    release(m_sbC);
-    release(m_swC);
-    release(m_swLVC);
+    release(m_sbC.vec());
+    release(m_swC.vec());
+    release(m_swLVC.vec());
 }
 
 // ---- growing ---------------------------------------------------------------------------

@@ -17,6 +17,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/map_state.h"
+#include "support/state_column.h"
+
 namespace tetsuro {
 
 class Block {
@@ -25,17 +28,19 @@ public:
     // The most a 16-bit counter or point sum holds; adding saturates there.
     static constexpr int32_t kCounterMax = 32767;
 
-    // --- layout -------------------------------------------------------------------
-    static inline int32_t m_iBY = 0, m_iBX = 0;
+    // --- layout (columns of the current game's BlockTables) ----------------------
+#define TETSURO_BLOCK_VALUE(name) static constexpr StateValue<&blockTables, &BlockTables::name> name{};
+#define TETSURO_BLOCK_VECTOR(name) static constexpr StateVector<&blockTables, &BlockTables::name> name{};
+    TETSURO_BLOCK_VALUE(m_iBY) TETSURO_BLOCK_VALUE(m_iBX)
 
     // --- per-block arrays (public for the save code and the tests) ---------------------
-    static inline std::vector<int16_t> m_swLV;      // land value word
-    static inline std::vector<int16_t> m_sw;        // [n*4 .. n*4+3] travel counters
-    static inline std::vector<int16_t> m_swaValue;  // [n*2] house points, [n*2+1] office points
+    TETSURO_BLOCK_VECTOR(m_swLV)      // land value word
+    TETSURO_BLOCK_VECTOR(m_sw)        // [n*4 .. n*4+3] travel counters
+    TETSURO_BLOCK_VECTOR(m_swaValue)  // [n*2] house points, [n*2+1] office points
     // Packed copies for saving (positions, counters, land value words).
-    static inline std::vector<int8_t> m_sbC;
-    static inline std::vector<int16_t> m_swC;
-    static inline std::vector<int16_t> m_swLVC;
+    TETSURO_BLOCK_VECTOR(m_sbC)
+    TETSURO_BLOCK_VECTOR(m_swC)
+    TETSURO_BLOCK_VECTOR(m_swLVC)
 
     // No blocks at all.
     static void reset();
@@ -155,15 +160,7 @@ public:
     static void commitGrow(Grown& g);
 
 private:
-    struct Destinations {
-        int32_t block = -1;
-        std::array<int32_t, kDestinations> list[2];
-        int8_t pos[2] = {0, 0};
-        Destinations() {
-            list[0].fill(-1);
-            list[1].fill(-1);
-        }
-    };
+    using Destinations = BlockDestinations;
 
     static int32_t counter(int32_t n, int32_t which) {
         return isValid(n) ? m_sw[std::size_t(n) * 4 + std::size_t(which)] : 0;
@@ -188,13 +185,15 @@ private:
         const auto& page = s_destPages[std::size_t(n) >> kPageShift];
         return page.empty() ? -1 : page[std::size_t(n) & ((1u << kPageShift) - 1)];
     }
-    static inline std::vector<std::vector<int32_t>> s_destPages;
-    static inline std::vector<Destinations> s_destPool;
+    TETSURO_BLOCK_VECTOR(s_destPages)
+    TETSURO_BLOCK_VECTOR(s_destPool)
     // Blocks the next restore() visits; a bit per block says who is listed.
     // Until the first restore after init or a load every block counts.
-    static inline std::vector<int32_t> s_active;
-    static inline std::vector<uint64_t> s_activeBits;
-    static inline bool s_allActive = true;
+    TETSURO_BLOCK_VECTOR(s_active)
+    TETSURO_BLOCK_VECTOR(s_activeBits)
+    TETSURO_BLOCK_VALUE(s_allActive)
+#undef TETSURO_BLOCK_VALUE
+#undef TETSURO_BLOCK_VECTOR
 };
 
 }  // namespace tetsuro

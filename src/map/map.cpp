@@ -23,10 +23,10 @@ void release(std::vector<T>& v) {
 }  // namespace
 
 void Map::reset() {
-    release(m_aTyp);
-    release(m_aSLv);
-    release(m_aTyC);
-    release(m_aSLC);
+    release(m_aTyp.vec());
+    release(m_aSLv.vec());
+    release(m_aTyC.vec());
+    release(m_aSLC.vec());
     setSizes(0, 0, 100, 50);
     m_rfy = m_rfx = 0;
     m_rty = m_rtx = -1;
@@ -59,17 +59,17 @@ bool Map::init(int32_t my, int32_t mx, int32_t ms, int32_t gs) {
     if (my < 0 || mx < 0 || my > kMaxSide || mx > kMaxSide || ms < 1 || gs < 1) return false;
     // The old map goes first: the largest one is 300 MB, and two of them
     // need not fit at once.
-    release(m_aTyp);
-    release(m_aSLv);
-    release(m_aTyC);
-    release(m_aSLC);
+    release(m_aTyp.vec());
+    release(m_aSLv.vec());
+    release(m_aTyC.vec());
+    release(m_aSLC.vec());
     try {
         if (!fitsBudget(my, mx)) throw std::bad_alloc();
         m_aTyp.assign(std::size_t(my) * std::size_t(mx), int8_t(LAND_SEA));
         m_aSLv.assign((std::size_t(my) + 1) * (std::size_t(mx) + 1), kNewElevation);
     } catch (const std::bad_alloc&) {
-        release(m_aTyp);
-        release(m_aSLv);
+        release(m_aTyp.vec());
+        release(m_aSLv.vec());
         setSizes(0, 0, ms, gs);
         m_aSLv.assign(1, kNewElevation);
         return false;
@@ -212,8 +212,8 @@ void Map::decompress() {
 }
 
 void Map::freeCompressArea() {
-    release(m_aTyC);
-    release(m_aSLC);
+    release(m_aTyC.vec());
+    release(m_aSLC.vec());
 }
 
 // ---- roads ---------------------------------------------------------------------

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "map/land_codes.h"
+#include "map/map_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro {
 
@@ -23,34 +25,38 @@ public:
     static constexpr int16_t kNoLand = -32768;
     // Elevation of every vertex of a new or newly extended map; map
     // generation also reads it as "not yet set".
-    static constexpr int16_t kNewElevation = 80;
+    static constexpr int16_t kNewElevation = MapTables::kNewElevation;
     // Every mesh field is 16-bit, so no side may be longer.
     static constexpr int32_t kMaxSide = 32767;
     // getZ_RYX of a point off the map.
     static constexpr double kOutsideZ = -99999.0;
 
-    // --- sizes ---------------------------------------------------------------
-    static inline int32_t m_my = 0, m_mx = 0;  // rows and columns of meshes
-    static inline int32_t m_ms = 100;          // mesh size
-    static inline int32_t m_gs = 50;           // placement grid size
-    static inline int32_t m_gy = 1, m_gx = 1;  // placement grid lines
-    static inline int32_t m_bms = 8;           // meshes per city block side
-    static inline int32_t m_puy = 0, m_pux = 0;  // draw patches of 8 x 8 meshes
+    // --- sizes (columns of the current game's MapTables) ----------------------
+#define TETSURO_MAP_VALUE(name) static constexpr StateValue<&mapTables, &MapTables::name> name{};
+#define TETSURO_MAP_VECTOR(name) static constexpr StateVector<&mapTables, &MapTables::name> name{};
+    TETSURO_MAP_VALUE(m_my) TETSURO_MAP_VALUE(m_mx)  // rows and columns of meshes
+    TETSURO_MAP_VALUE(m_ms)                          // mesh size
+    TETSURO_MAP_VALUE(m_gs)                          // placement grid size
+    TETSURO_MAP_VALUE(m_gy) TETSURO_MAP_VALUE(m_gx)  // placement grid lines
+    TETSURO_MAP_VALUE(m_bms)                         // meshes per city block side
+    TETSURO_MAP_VALUE(m_puy) TETSURO_MAP_VALUE(m_pux)  // draw patches of 8 x 8 meshes
     // Real rectangle (inclusive) of the draw patches in view.
-    static inline int32_t m_rfy = 0, m_rfx = 0, m_rty = -1, m_rtx = -1;
+    TETSURO_MAP_VALUE(m_rfy) TETSURO_MAP_VALUE(m_rfx) TETSURO_MAP_VALUE(m_rty) TETSURO_MAP_VALUE(m_rtx)
 
     // --- arrays ----------------------------------------------------------------
-    static inline std::vector<int8_t> m_aTyp;   // m_my x m_mx land codes
+    TETSURO_MAP_VECTOR(m_aTyp)  // m_my x m_mx land codes
     // (m_my + 1) x (m_mx + 1) elevations: even a 0 x 0 map has its corner.
-    static inline std::vector<int16_t> m_aSLv = std::vector<int16_t>(1, kNewElevation);
+    TETSURO_MAP_VECTOR(m_aSLv)
     // Packed copies, present only around saving and loading.
-    static inline std::vector<int8_t> m_aTyC;
-    static inline std::vector<int16_t> m_aSLC;
+    TETSURO_MAP_VECTOR(m_aTyC)
+    TETSURO_MAP_VECTOR(m_aSLC)
 
     // Largest number of bytes the two arrays may take; a larger map is
     // refused as if memory had run out. Unlimited unless a test lowers it to
     // reach the out-of-memory paths.
-    static inline uint64_t s_maxArrayBytes = UINT64_MAX;
+    TETSURO_MAP_VALUE(s_maxArrayBytes)
+#undef TETSURO_MAP_VALUE
+#undef TETSURO_MAP_VECTOR
 
     // The program-start state: 0 x 0 meshes, mesh 10 m, grid 5 m.
     static void reset();

@@ -22,14 +22,14 @@ int32_t blocksPerSide(int32_t meshes, int32_t ms) {
 
 }  // namespace
 
-int32_t MapController::meshSize() const { return std::max<int32_t>(m_c.slots().m_swa[SWA_MESH_SIZE], 1); }
+int32_t MapController::meshSize() const { return std::max<int32_t>(m_c.slots.m_swa[SWA_MESH_SIZE], 1); }
 
-bool MapController::is3DMode() const { return (m_c.slots().m_sba[SBA_VIEW_MODE] & 7) > 1; }
+bool MapController::is3DMode() const { return (m_c.slots.m_sba[SBA_VIEW_MODE] & 7) > 1; }
 
 // ---- sizes -------------------------------------------------------------------------
 
 void MapController::dropMap() {
-    auto& swa = m_c.slots().m_swa;
+    auto& swa = m_c.slots.m_swa;
     Block::reset();
     (void)Map::init(0, 0, meshSize(), std::max<int32_t>(swa[SWA_GRID], 1));
     m_c.setMapSize(0, 0);
@@ -40,7 +40,7 @@ void MapController::dropMap() {
 bool MapController::setMapSize(int32_t my, int32_t mx) {
     if (my < 0 || mx < 0 || my > Map::kMaxSide || mx > Map::kMaxSide) return false;
     const int32_t ms = meshSize();
-    const int32_t gs = std::max<int32_t>(m_c.slots().m_swa[SWA_GRID], 1);
+    const int32_t gs = std::max<int32_t>(m_c.slots.m_swa[SWA_GRID], 1);
     m_c.setMapSize(my, mx);  // the slots and Sub
     mapHooks().initRoadCross();
     if (!Block::init(blocksPerSide(my, ms), blocksPerSide(mx, ms)) || !Map::init(my, mx, ms, gs)) {
@@ -53,26 +53,21 @@ bool MapController::setMapSize(int32_t my, int32_t mx) {
 
 bool MapController::startGameMap(int32_t my, int32_t mx) {
     if (setMapSize(my, mx)) return true;
-    m_c.host().messageBox(kOutOfMemoryMessage);
-    m_c.m_iCmd = 0;
-    m_c.clearMessage();
-    m_c.setState(STATE_TITLE);
-    m_c.wm_size();
-    m_c.requestPaint();
+    m_c.view->returnToTitle(kOutOfMemoryMessage);
     return false;
 }
 
 bool MapController::setMeshSize(int32_t ms) {
     if (!isLegalMeshSize(ms)) return false;
     m_c.setMeshSize(ms);  // stores it, clamps the grid, re-runs Sub::init
-    Map::init_gs(m_c.slots().m_swa[SWA_GRID]);
+    Map::init_gs(m_c.slots.m_swa[SWA_GRID]);
     mapHooks().meshSizeChanged(ms);
     return true;
 }
 
 bool MapController::setGridSize(int32_t gs) {
     if (!isLegalGrid(gs)) return false;
-    auto& swa = m_c.slots().m_swa;
+    auto& swa = m_c.slots.m_swa;
     swa[SWA_GRID] = int16_t(std::min(gs, meshSize()));
     Map::init_gs(swa[SWA_GRID]);
     return true;
@@ -88,10 +83,10 @@ bool MapController::extendMap(int32_t dy, int32_t dx) {
         return false;
     if (!Map::extend(dy, dx)) return false;
     Block::commitGrow(grown);
-    auto& swa = m_c.slots().m_swa;
+    auto& swa = m_c.slots.m_swa;
     swa[SWA_MAP_MY] = int16_t(Map::m_my);
     swa[SWA_MAP_MX] = int16_t(Map::m_mx);
-    Sub::init(Map::m_my, Map::m_mx, meshSize(), std::clamp<int>(m_c.slots().m_sba[SBA_TIME_SCALE], 1, 6));
+    Sub::init(Map::m_my, Map::m_mx, meshSize(), std::clamp<int>(m_c.slots.m_sba[SBA_TIME_SCALE], 1, 6));
     Block::recomputePoints();
     mapHooks().initRoadCross();
     // Patch numbers depend on the patch columns.
@@ -191,7 +186,7 @@ void MapController::setMapVal_byx(int32_t by, int32_t bx, int32_t v) {
     const int64_t before = LandPrice::getLandValue(old), after = LandPrice::getLandValue(v);
     if (before != after) {
         const int32_t bms = Map::m_bms;
-        const int32_t y1 = std::min(Map::m_my, (by + 1) * bms), x1 = std::min(Map::m_mx, (bx + 1) * bms);
+        const int32_t y1 = std::min(Map::m_my.get(), (by + 1) * bms), x1 = std::min(Map::m_mx.get(), (bx + 1) * bms);
         int64_t company = 0;
         for (int32_t y = by * bms; y < y1; ++y) {
             const int8_t* row = Map::m_aTyp.data() + Map::meshIndex(y, 0);
@@ -199,7 +194,7 @@ void MapController::setMapVal_byx(int32_t by, int32_t bx, int32_t v) {
         }
         if (company > 0) {
             // Saturated prices times a block of meshes pass the int64 range.
-            int64_t& book = m_c.slots().m_la[LA_ASSET_LAND];
+            int64_t& book = m_c.slots.m_la[LA_ASSET_LAND];
             book = saturate<int64_t>(int128_t(book) + int128_t(company) * (int128_t(after) - before));
         }
     }
@@ -227,7 +222,7 @@ void MapController::setMapValBit_byx(int32_t by, int32_t bx, int32_t v) {
 void MapController::checkMapVal_byx(int32_t by, int32_t bx) {
     const int32_t w = getMapVal_byx(by, bx);
     if (w < 0 || (w & 1) == 0) return;
-    const int32_t step = m_c.slots().m_sba[SBA_TIME_SCALE];
+    const int32_t step = m_c.slots.m_sba[SBA_TIME_SCALE];
     // The highest word cannot rise further; it settles like a lower one.
     const bool rise = getNeiMapValMax_byx(by, bx) > w + step && w < Block::kCounterMax;
     setMapVal_byx(by, bx, rise ? w + 1 : w - 1);
@@ -291,14 +286,14 @@ void MapController::clearGroundIDAll() { mapHooks().clearGroundIDAll(); }
 // ---- view conversions --------------------------------------------------------------------------
 
 MapView MapController::view() const {
-    const auto& s = m_c.slots();
-    return MapView{m_c.getHeight(), m_c.getWidth(), m_iBlockSize, s.m_sdwa[SDWA_VIEW_Y], s.m_sdwa[SDWA_VIEW_X],
+    const auto& s = m_c.slots;
+    return MapView{m_c.view->clientHeight(), m_c.view->clientWidth(), m_iBlockSize, s.m_sdwa[SDWA_VIEW_Y], s.m_sdwa[SDWA_VIEW_X],
                    meshSize()};
 }
 
-int32_t MapController::getPYfromMY_AY() const { return view().getPYfromMY(m_c.slots().m_swa[SWA_CURSOR_MY]); }
+int32_t MapController::getPYfromMY_AY() const { return view().getPYfromMY(m_c.slots.m_swa[SWA_CURSOR_MY]); }
 
-int32_t MapController::getSXfromMX_AX() const { return view().getSXfromMX(m_c.slots().m_swa[SWA_CURSOR_MX]); }
+int32_t MapController::getSXfromMX_AX() const { return view().getSXfromMX(m_c.slots.m_swa[SWA_CURSOR_MX]); }
 
 double MapController::getBYfromPY(double y, double bitmapHeight) const {
     return view().getBYfromPY(y, bitmapHeight, Map::m_my);
@@ -317,7 +312,7 @@ double MapController::getBWfromSW(double w, double bitmapWidth) const {
 }
 
 GeoOrigin MapController::geoOrigin() const {
-    const auto& s = m_c.slots();
+    const auto& s = m_c.slots;
     return GeoOrigin{s.m_sdwa[SDWA_GEO_LAT0], s.m_sdwa[SDWA_GEO_LON0]};
 }
 
@@ -326,12 +321,12 @@ GeoOrigin MapController::geoOrigin() const {
 bool MapController::renewBlockSize(int32_t a) {
     // Resizes arrive before any game exists.
     if (Map::m_my <= 0) return false;
-    const int32_t h = m_c.getHeight(), w = m_c.getWidth();
+    const int32_t h = m_c.view->clientHeight(), w = m_c.view->clientWidth();
     mapHooks().renewDiaSize(h, w);
     const int32_t l = std::min(w, h);
     if (l <= 0) return false;
 
-    auto& slots = m_c.slots();
+    auto& slots = m_c.slots;
     int32_t scale = std::max<int32_t>(saturate<int16_t>(int64_t(slots.m_swa[SWA_VIEW_SCALE]) + a), 1);
     if (is3DMode()) scale = std::min(scale, kMaxScale3D);
     slots.m_swa[SWA_VIEW_SCALE] = int16_t(scale);
@@ -339,7 +334,7 @@ bool MapController::renewBlockSize(int32_t a) {
     const int32_t ty = slots.m_sdwa[SDWA_TRACK_Y], tx = slots.m_sdwa[SDWA_TRACK_X];
     const MapView before = view();
     const int32_t oldBs = m_iBlockSize;
-    const int32_t fit = std::max(1, l / Map::m_my);
+    const int32_t fit = std::max(1, l / Map::m_my.get());
     m_iBlockSize = std::max((l * 8 / scale) / 10, fit);
     const MapView after = view();
 
@@ -365,18 +360,18 @@ void MapController::zoom(int32_t a) {
         return;
     }
     while (!renewBlockSize(a)) {
-        const int32_t scale = m_c.slots().m_swa[SWA_VIEW_SCALE];
+        const int32_t scale = m_c.slots.m_swa[SWA_VIEW_SCALE];
         // Nothing more to gain: the smallest scale, or (out of a degenerate
         // window) the largest one.
         if ((a < 0 && scale <= 1) || (a > 0 && scale >= 32767)) break;
-        if (Map::m_my <= 0 || std::min(m_c.getHeight(), m_c.getWidth()) <= 0) break;
+        if (Map::m_my.get() <= 0 || std::min(m_c.view->clientHeight(), m_c.view->clientWidth()) <= 0) break;
     }
 }
 
 bool MapController::setPutArea() {
-    const int64_t h = m_c.getHeight(), w = m_c.getWidth();
+    const int64_t h = m_c.view->clientHeight(), w = m_c.view->clientWidth();
     if (h <= 0 || w <= 0) return false;
-    const auto& slots = m_c.slots();
+    const auto& slots = m_c.slots;
     const int32_t mode = slots.m_sba[SBA_VIEW_MODE] & 7;
     const int64_t ms = meshSize();
     int64_t ry = int64_t(slots.m_swa[SWA_VIEW_SCALE]) * 90, rx = ry;
@@ -410,9 +405,8 @@ bool MapController::setPutArea() {
 }
 
 bool MapController::renewPutArea() {
-    if (m_c.m_bPaint) return false;
+    if (m_c.view->isPainting()) return false;
     mapHooks().renewPutList();
-    m_c.m_bRenewPutArea = 0;
     return true;
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/main_canvas.h"
+#include "game/game_context.h"
 #include "map/geo_origin.h"
 #include "map/map_view.h"
 
@@ -18,11 +18,11 @@ public:
     // The largest zoom level of the 3D views.
     static constexpr int32_t kMaxScale3D = 116;
 
-    explicit MapController(MainCanvas& canvas) : m_c(canvas) {}
+    explicit MapController(GameContext& context) : m_c(context) {}
     MapController(const MapController&) = delete;
     MapController& operator=(const MapController&) = delete;
 
-    MainCanvas& canvas() { return m_c; }
+    GameContext& context() { return m_c; }
 
     // --- sizes ----------------------------------------------------------------------
     // Stores the size in the slots, then re-creates in order the shared
@@ -170,7 +170,7 @@ private:
     // Drops the map and blocks back to 0 x 0 after a failed allocation.
     void dropMap();
 
-    MainCanvas& m_c;
+    GameContext& m_c;
     int32_t m_iBlockSize = 1;
     PatchRange m_putArea{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
 };

@@ -1,14 +1,11 @@
 #include "map/map_hooks.h"
 
+#include "map/map_state.h"
+
 namespace tetsuro {
 
-namespace {
-MapHooks g_defaultHooks;
-MapHooks* g_hooks = &g_defaultHooks;
-}  // namespace
+MapHooks& mapHooks() { return *currentState().map->hooks; }
 
-MapHooks& mapHooks() { return *g_hooks; }
-
-void setMapHooks(MapHooks* hooks) { g_hooks = hooks ? hooks : &g_defaultHooks; }
+void setMapHooks(MapHooks* hooks) { currentState().map->hooks = hooks ? hooks : &currentState().map->nullHooks; }
 
 }  // namespace tetsuro

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "rail/rail_types.h"
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Antenna {
 
 // Saved arrays; call afterLoad() after replacing them.
-inline std::vector<int8_t> m_t;    // -1 free slot, else the type
-inline std::vector<int16_t> m_z;
-inline std::vector<int32_t> m_y;
-inline std::vector<int32_t> m_x;
+inline constexpr StateVector<&antennaTables, &AntennaTables::m_t> m_t{};    // -1 free slot, else the type
+inline constexpr StateVector<&antennaTables, &AntennaTables::m_z> m_z{};
+inline constexpr StateVector<&antennaTables, &AntennaTables::m_y> m_y{};
+inline constexpr StateVector<&antennaTables, &AntennaTables::m_x> m_x{};
 
 enum class AddStatus : int8_t { Created, Exists, Refused };
 

@@ -20,10 +20,6 @@ namespace tetsuro::Bunki {
 
 namespace {
 
-SlotPool g_pool;
-int32_t g_diaCount = 0;
-// Point -> switch, for the per-train-event route look-up.
-std::unordered_map<RailPoint, int32_t, RailPointHash> g_at;
 
 constexpr int kBranchMax = 47;
 
@@ -45,16 +41,16 @@ void resizeArrays(size_t s) {
 }  // namespace
 
 int32_t diaCount() {
-    if (g_diaCount <= 0) g_diaCount = std::max<int32_t>(1, railHooks().diaCount());
-    return g_diaCount;
+    if (bunkiTables().diaCount <= 0) bunkiTables().diaCount = std::max<int32_t>(1, railHooks().diaCount());
+    return bunkiTables().diaCount;
 }
 
-int32_t addIndex() { return g_pool.peek(m_max); }
+int32_t addIndex() { return bunkiTables().pool.peek(m_max); }
 
 int32_t add(int64_t z, int64_t y, int64_t x, double d) {
     if (!fitsHeight(z) || y < 0 || x < 0 || y > INT32_MAX || x > INT32_MAX) return -1;
     if (searchIndex(z, y, x) >= 0) return -1;
-    int32_t n = g_pool.acquire(m_max);
+    int32_t n = bunkiTables().pool.acquire(m_max);
     if (n < 0) return -1;
     if (n >= size()) resizeArrays(static_cast<size_t>(n) + 1);
     RailPoint p{static_cast<int32_t>(z), static_cast<int32_t>(y), static_cast<int32_t>(x)};
@@ -79,7 +75,7 @@ int32_t add(int64_t z, int64_t y, int64_t x, double d) {
     const double rad = a * std::numbers::pi / 180.0;
     m_my[n] = saturate<int16_t>(std::floor((static_cast<double>(y) + std::sin(rad) * ms / 2) / ms));
     m_mx[n] = saturate<int16_t>(std::floor((static_cast<double>(x) + std::cos(rad) * ms / 2) / ms));
-    g_at.emplace(p, n);
+    bunkiTables().at.emplace(p, n);
     return n;
 }
 
@@ -101,10 +97,10 @@ bool isSet(int64_t z, int64_t y, int64_t x, double d, int64_t w, int64_t v) {
 bool remove(int64_t z, int64_t y, int64_t x) {
     int32_t n = searchIndex(z, y, x);
     if (n < 0) return false;
-    g_at.erase(pointOf(n));
+    bunkiTables().at.erase(pointOf(n));
     m_y[n] = -1;
     m_x[n] = -1;
-    g_pool.release(n);
+    bunkiTables().pool.release(n);
     return true;
 }
 
@@ -118,8 +114,8 @@ void remove_rail(int32_t ri) {
 
 int32_t searchIndex(int64_t z, int64_t y, int64_t x) {
     if (!fitsHeight(z) || y < INT32_MIN || y > INT32_MAX || x < INT32_MIN || x > INT32_MAX) return -1;
-    auto it = g_at.find(RailPoint{static_cast<int32_t>(z), static_cast<int32_t>(y), static_cast<int32_t>(x)});
-    return it == g_at.end() ? -1 : it->second;
+    auto it = bunkiTables().at.find(RailPoint{static_cast<int32_t>(z), static_cast<int32_t>(y), static_cast<int32_t>(x)});
+    return it == bunkiTables().at.end() ? -1 : it->second;
 }
 
 int32_t searchIndexRZYX(const std::vector<int32_t>& zyx) {
@@ -205,7 +201,7 @@ bool pasteDia(int32_t n, const std::vector<int8_t>& buf) {
 bool isValid(int32_t n) { return n >= 0 && n < size() && m_y[n] != -1; }
 bool isElevated(int32_t n) { return isValid(n) && m_z[n] != 0; }
 int32_t size() { return static_cast<int32_t>(m_y.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return bunkiTables().pool.count(); }
 
 void init(int32_t m) {
     reset();
@@ -219,7 +215,7 @@ bool resize(int32_t n) {
     return true;
 }
 
-size_t pointHashSize() { return g_at.size(); }
+size_t pointHashSize() { return bunkiTables().at.size(); }
 
 void reset() {
     m_z.clear();
@@ -229,9 +225,9 @@ void reset() {
     m_mx.clear();
     m_sbaDia.clear();
     m_max = kDefaultMax;
-    g_pool.reset();
-    g_at.clear();
-    g_diaCount = 0;
+    bunkiTables().pool.reset();
+    bunkiTables().at.clear();
+    bunkiTables().diaCount = 0;
 }
 
 void afterLoad() {
@@ -242,15 +238,15 @@ void afterLoad() {
     m_x.resize(s);
     m_my.resize(s);
     m_mx.resize(s);
-    g_at.clear();
+    bunkiTables().at.clear();
     for (int32_t n = 0; n < size(); ++n) {
         if (m_y[n] < 0) {
             m_y[n] = -1;
             continue;
         }
-        if (!g_at.emplace(pointOf(n), n).second) m_y[n] = -1;
+        if (!bunkiTables().at.emplace(pointOf(n), n).second) m_y[n] = -1;
     }
-    g_pool.rebuild(size(), [](int32_t n) { return m_y[n] != -1; });
+    bunkiTables().pool.rebuild(size(), [](int32_t n) { return m_y[n] != -1; });
 }
 
 }  // namespace tetsuro::Bunki

@@ -8,19 +8,21 @@
 #include <vector>
 
 #include "rail/rail_types.h"
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Bunki {
 
 inline constexpr int32_t kDefaultMax = 4096;
 
 // Saved arrays; call afterLoad() after replacing them.
-inline std::vector<int16_t> m_z;
-inline std::vector<int32_t> m_y;   // -1 free slot
-inline std::vector<int32_t> m_x;
-inline std::vector<int16_t> m_my;  // mesh that shows the switch
-inline std::vector<int16_t> m_mx;
-inline std::vector<int8_t> m_sbaDia;  // diaCount() settings per switch
-inline int32_t m_max = kDefaultMax;
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_z> m_z{};
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_y> m_y{};   // -1 free slot
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_x> m_x{};
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_my> m_my{};  // mesh that shows the switch
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_mx> m_mx{};
+inline constexpr StateVector<&bunkiTables, &BunkiTables::m_sbaDia> m_sbaDia{};  // diaCount() settings per switch
+inline constexpr StateValue<&bunkiTables, &BunkiTables::m_max> m_max{};
 
 // The lowest free slot add() would take; -1 when m_max switches exist.
 int32_t addIndex();

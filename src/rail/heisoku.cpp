@@ -11,12 +11,9 @@
 
 namespace tetsuro::Heisoku {
 
-namespace {
-SlotPool g_pool;
-}
 
 int32_t add() {
-    int32_t n = g_pool.acquire(kMax);
+    int32_t n = heisokuTables().pool.acquire(kMax);
     if (n < 0) return -1;
     if (n >= size()) m_ti.resize(static_cast<size_t>(n) + 1, -2);
     m_ti[n] = -1;
@@ -27,21 +24,21 @@ int32_t add() {
 bool remove(int32_t n) {
     if (!isValid(n) || pieceCount(n) > 0) return false;
     m_ti[n] = -2;
-    g_pool.release(n);
+    heisokuTables().pool.release(n);
     m_bCreateRI = false;
     return true;
 }
 
 bool isValid(int32_t n) { return n >= 0 && n < size() && m_ti[n] != -2; }
 int32_t size() { return static_cast<int32_t>(m_ti.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return heisokuTables().pool.count(); }
 
 bool canAdd(int32_t k) { return kMax - count() >= k; }
 
 bool resize(int32_t n) {
     if (n < 0 || n > kMax) return false;
     m_ti.resize(static_cast<size_t>(n), -2);
-    g_pool.rebuild(size(), [](int32_t i) { return m_ti[i] != -2; });
+    heisokuTables().pool.rebuild(size(), [](int32_t i) { return m_ti[i] != -2; });
     m_bCreateRI = false;
     return true;
 }
@@ -50,7 +47,7 @@ void reset() {
     m_ti.clear();
     m_ri.clear();
     m_bCreateRI = false;
-    g_pool.reset();
+    heisokuTables().pool.reset();
 }
 
 void afterLoad() {
@@ -59,7 +56,7 @@ void afterLoad() {
         if (m_ti[n] < -2) m_ti[n] = -1;
         if (m_ti[n] != -2 && pieceCount(n) == 0) m_ti[n] = -2;
     }
-    g_pool.rebuild(size(), [](int32_t i) { return m_ti[i] != -2; });
+    heisokuTables().pool.rebuild(size(), [](int32_t i) { return m_ti[i] != -2; });
     m_bCreateRI = false;
 }
 

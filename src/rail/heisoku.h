@@ -7,6 +7,8 @@
 // of markers and signals in reconcile.h.
 #include <cstdint>
 #include <vector>
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Heisoku {
 
@@ -14,11 +16,11 @@ namespace tetsuro::Heisoku {
 inline constexpr int32_t kMax = 32767;
 
 // Saved: -2 free slot, -1 no train, otherwise the train holding the section.
-inline std::vector<int16_t> m_ti;
+inline constexpr StateVector<&heisokuTables, &HeisokuTables::m_ti> m_ti{};
 // The two end references of every section (-1 for a missing end); rebuilt
 // on demand when m_bCreateRI is false.
-inline std::vector<int32_t> m_ri;
-inline bool m_bCreateRI = false;
+inline constexpr StateVector<&heisokuTables, &HeisokuTables::m_ri> m_ri{};
+inline constexpr StateValue<&heisokuTables, &HeisokuTables::m_bCreateRI> m_bCreateRI{};
 
 // A new empty section without a train in the lowest free slot; -1 at the limit.
 int32_t add();

@@ -1,18 +1,13 @@
 #include "rail/rail_hooks.h"
 
+#include "rail/rail_state.h"
+
 #include "game/game_clock.h"
 #include "game/slots.h"
 #include "support/sub.h"
 #include "support/sub_dia.h"
 
 namespace tetsuro {
-
-namespace {
-
-NullRailHooks g_null;
-RailHooks* g_hooks = nullptr;
-
-}  // namespace
 
 RailViewRect RailHooks::viewRect() {
     return RailViewRect{0, 0, int64_t{Sub::s_iMY} * Sub::m_iMS, int64_t{Sub::s_iMX} * Sub::m_iMS};
@@ -22,10 +17,10 @@ int32_t RailHooks::diaCount() { return Sub::getDiaCount(); }
 
 int32_t RailHooks::diaIndex() { return Sub::getDiaIndex(); }
 
-RailHooks& railHooks() { return g_hooks != nullptr ? *g_hooks : g_null; }
+RailHooks& railHooks() { return *railState().hooks; }
 
-void setRailHooks(RailHooks* hooks) { g_hooks = hooks; }
+void setRailHooks(RailHooks* hooks) { railState().hooks = hooks ? hooks : &railState().nullHooks; }
 
-NullRailHooks& nullRailHooks() { return g_null; }
+NullRailHooks& nullRailHooks() { return railState().nullHooks; }
 
 }  // namespace tetsuro

@@ -9,7 +9,6 @@ namespace tetsuro::Rail {
 
 namespace {
 
-bool g_dirty = true;
 
 void append(std::vector<int32_t>& out, int32_t n) {
     const int32_t v[kPutListStride] = {m_typ[n],  m_spd[n],  m_iHS[n], m_iFZ[n],      m_iFY[n], m_iFX[n],
@@ -20,12 +19,12 @@ void append(std::vector<int32_t>& out, int32_t n) {
 }  // namespace
 
 void markPutListDirty() {
-    if (g_dirty) return;
-    g_dirty = true;
+    if (railStore().putListDirty) return;
+    railStore().putListDirty = true;
     railHooks().drop3DCache();
 }
 
-bool isPutListDirty() { return g_dirty; }
+bool isPutListDirty() { return railStore().putListDirty; }
 
 void renewPutList() { markPutListDirty(); }
 
@@ -46,9 +45,9 @@ std::vector<int32_t> buildPutList(bool literal) {
 }
 
 const std::vector<int32_t>& getPutList() {
-    if (g_dirty) {
+    if (railStore().putListDirty) {
         m_iaPutList = buildPutList(false);
-        g_dirty = false;
+        railStore().putListDirty = false;
     }
     return m_iaPutList;
 }

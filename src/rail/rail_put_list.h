@@ -8,12 +8,14 @@
 // it); it is rebuilt once, on the next read, from the grid buckets.
 #include <cstdint>
 #include <vector>
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Rail {
 
 inline constexpr int kPutListStride = 12;
 
-inline std::vector<int32_t> m_iaPutList;
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iaPutList> m_iaPutList{};
 
 // Marks the list out of date; the first mark after a rebuild also drops
 // the cached 3D meshes.

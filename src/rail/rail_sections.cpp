@@ -12,7 +12,6 @@ namespace tetsuro::Rail {
 
 namespace {
 
-uint64_t g_epoch = 0;
 
 // Walks on past the end of `cur`, giving each new piece section t.
 void walkBeyond(int32_t cur, int32_t t, std::set<int32_t>& visited) {
@@ -40,13 +39,13 @@ bool setHS(int32_t n, int32_t v) {
     if (old >= 0) mutableIndex().sectionErase(n, old);
     m_iHS[n] = static_cast<int16_t>(v);
     if (v >= 0) mutableIndex().sectionInsert(n, v);
-    ++g_epoch;
+    ++railStore().sectionEpoch;
     changed();
     Heisoku::releaseIfEmpty(old);
     return true;
 }
 
-uint64_t sectionEpoch() { return g_epoch; }
+uint64_t sectionEpoch() { return railStore().sectionEpoch; }
 
 int32_t getHeisoku(int32_t n) {
     if (!isValid(n)) return -1;

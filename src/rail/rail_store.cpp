@@ -10,8 +10,6 @@ namespace tetsuro::Rail {
 
 namespace {
 
-RailIndex g_index;
-SlotPool g_pool;
 constexpr int32_t kMaxSlots = int32_t{1} << 30;
 
 bool slotHoldsPiece(int32_t n) {
@@ -34,7 +32,7 @@ void resizeArrays(size_t n) {
 }
 
 void indexInsert(int32_t n) {
-    g_index.insertPiece(n, m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]);
+    railStore().index.insertPiece(n, m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]);
     invalidateConnectAt(m_iFY[n], m_iFX[n]);
     invalidateConnectAt(m_iTY[n], m_iTX[n]);
 }
@@ -42,7 +40,7 @@ void indexInsert(int32_t n) {
 void indexErase(int32_t n) {
     invalidateConnectAt(m_iFY[n], m_iFX[n]);
     invalidateConnectAt(m_iTY[n], m_iTX[n]);
-    g_index.erasePiece(n, m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]);
+    railStore().index.erasePiece(n, m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]);
 }
 
 void clearOwnConnect(int32_t n) {
@@ -52,7 +50,7 @@ void clearOwnConnect(int32_t n) {
 }  // namespace
 
 int32_t size() { return static_cast<int32_t>(m_typ.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return railStore().pool.count(); }
 
 bool isValid(int32_t n) {
     return n >= 0 && n < size() && slotHoldsPiece(n);
@@ -64,7 +62,7 @@ void checkSize() {
     size_t n = m_typ.size();
     m_iLenC.resize(n, 0);
     m_ia4Con.resize(n * 4, -2);
-    g_index.resizePieces(static_cast<int32_t>(n));
+    railStore().index.resizePieces(static_cast<int32_t>(n));
 }
 
 bool resize(int32_t n) {
@@ -73,14 +71,14 @@ bool resize(int32_t n) {
     for (int32_t i = n; i < size(); ++i) {
         if (isValid(i)) {
             indexErase(i);
-            g_index.sectionErase(i, m_iHS[i]);
+            railStore().index.sectionErase(i, m_iHS[i]);
         }
     }
     resizeArrays(static_cast<size_t>(n));
     m_iLenC.resize(static_cast<size_t>(n), 0);
     m_ia4Con.resize(static_cast<size_t>(n) * 4, -2);
-    g_index.resizePieces(n);
-    g_pool.rebuild(n, slotHoldsPiece);
+    railStore().index.resizePieces(n);
+    railStore().pool.rebuild(n, slotHoldsPiece);
     changed();
     return true;
 }
@@ -89,8 +87,8 @@ void reset() {
     resizeArrays(0);
     m_iLenC.clear();
     m_ia4Con.clear();
-    g_index.reset();
-    g_pool.reset();
+    railStore().index.reset();
+    railStore().pool.reset();
     changed();
 }
 
@@ -102,19 +100,19 @@ void init_ary() {
     resizeArrays(n);
     m_iLenC.assign(n, 0);
     m_ia4Con.assign(n * 4, -2);
-    g_index.reset();
-    g_index.resizePieces(static_cast<int32_t>(n));
+    railStore().index.reset();
+    railStore().index.resizePieces(static_cast<int32_t>(n));
     for (int32_t i = 0; i < size(); ++i) {
         if (slotHoldsPiece(i)) {
-            g_index.insertPiece(i, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i]);
-            if (m_iHS[i] >= 0) g_index.sectionInsert(i, m_iHS[i]);
+            railStore().index.insertPiece(i, m_iFY[i], m_iFX[i], m_iTY[i], m_iTX[i]);
+            if (m_iHS[i] >= 0) railStore().index.sectionInsert(i, m_iHS[i]);
         } else {
             // A free slot carries nothing.
             m_iFY[i] = m_iFX[i] = m_iTY[i] = m_iTX[i] = -1;
             m_iHS[i] = m_iSS[i] = m_iSE[i] = -1;
         }
     }
-    g_pool.rebuild(size(), slotHoldsPiece);
+    railStore().pool.rebuild(size(), slotHoldsPiece);
     changed();
 }
 
@@ -131,13 +129,13 @@ RailPoint startPoint(int32_t r) {
 RailPoint endPoint(int32_t r) { return startPoint(RailRef::flip(r)); }
 
 int32_t storeNew(int8_t typ, int8_t spd, const Ends& e) {
-    int32_t n = g_pool.peek(kMaxSlots);
+    int32_t n = railStore().pool.peek(kMaxSlots);
     if (n < 0) return -1;
     if (n == size()) {
         resizeArrays(static_cast<size_t>(n) + 1);
         checkSize();
     }
-    g_pool.acquire(kMaxSlots);
+    railStore().pool.acquire(kMaxSlots);
     m_typ[n] = typ;
     m_spd[n] = spd;
     m_iFZ[n] = static_cast<int16_t>(e.fz);
@@ -173,13 +171,13 @@ void storeEnds(int32_t n, const Ends& e) {
 
 void storeErase(int32_t n) {
     indexErase(n);
-    if (m_iHS[n] >= 0) g_index.sectionErase(n, m_iHS[n]);
+    if (m_iHS[n] >= 0) railStore().index.sectionErase(n, m_iHS[n]);
     int16_t hs = m_iHS[n];
     m_iFY[n] = m_iFX[n] = m_iTY[n] = m_iTX[n] = -1;
     m_iHS[n] = m_iSS[n] = m_iSE[n] = -1;
     m_iLenC[n] = 0;
     clearOwnConnect(n);
-    g_pool.release(n);
+    railStore().pool.release(n);
     Heisoku::releaseIfEmpty(hs);
     changed();
 }
@@ -189,8 +187,8 @@ void changed() {
     Heisoku::invalidateRI();
 }
 
-const RailIndex& index() { return g_index; }
-RailIndex& mutableIndex() { return g_index; }
-const SlotPool& pool() { return g_pool; }
+const RailIndex& index() { return railStore().index; }
+RailIndex& mutableIndex() { return railStore().index; }
+const SlotPool& pool() { return railStore().pool; }
 
 }  // namespace tetsuro::Rail

@@ -16,28 +16,30 @@
 #include "rail/rail_index.h"
 #include "rail/rail_types.h"
 #include "rail/slot_pool.h"
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Rail {
 
 // ---- saved arrays ----
-inline std::vector<int8_t> m_typ;    // 0 at grade, 1 elevated, 2 cutting, 3 tunnel
-inline std::vector<int8_t> m_spd;    // speed class 3..100 (x 5 km/h)
-inline std::vector<int16_t> m_iFZ;   // From end
-inline std::vector<int32_t> m_iFY;
-inline std::vector<int32_t> m_iFX;
-inline std::vector<int16_t> m_iTZ;   // To end
-inline std::vector<int32_t> m_iTY;
-inline std::vector<int32_t> m_iTX;
-inline std::vector<int16_t> m_iHS;   // block section, -1 none
-inline std::vector<int16_t> m_iSS;   // signal at the From end, -1 none
-inline std::vector<int16_t> m_iSE;   // signal at the To end, -1 none
-inline std::vector<int8_t> m_iRL;    // kept and saved, not otherwise used
+inline constexpr StateVector<&railStore, &RailStoreTables::m_typ> m_typ{};    // 0 at grade, 1 elevated, 2 cutting, 3 tunnel
+inline constexpr StateVector<&railStore, &RailStoreTables::m_spd> m_spd{};    // speed class 3..100 (x 5 km/h)
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iFZ> m_iFZ{};   // From end
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iFY> m_iFY{};
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iFX> m_iFX{};
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iTZ> m_iTZ{};   // To end
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iTY> m_iTY{};
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iTX> m_iTX{};
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iHS> m_iHS{};   // block section, -1 none
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iSS> m_iSS{};   // signal at the From end, -1 none
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iSE> m_iSE{};   // signal at the To end, -1 none
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iRL> m_iRL{};    // kept and saved, not otherwise used
 
 // ---- caches ----
-inline std::vector<int32_t> m_iLenC;   // length in dm, 0 = not computed
+inline constexpr StateVector<&railStore, &RailStoreTables::m_iLenC> m_iLenC{};   // length in dm, 0 = not computed
 // Successors: [n*4], [n*4+1] travelling From->To; [n*4+2], [n*4+3] To->From.
 // -2 not computed, -1 none.
-inline std::vector<int32_t> m_ia4Con;
+inline constexpr StateVector<&railStore, &RailStoreTables::m_ia4Con> m_ia4Con{};
 
 // The two ends of a piece.
 struct Ends {

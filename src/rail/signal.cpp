@@ -4,12 +4,9 @@
 
 namespace tetsuro::Signal {
 
-namespace {
-SlotPool g_pool;
-}
 
 int32_t add() {
-    int32_t n = g_pool.acquire(kMax);
+    int32_t n = signalTables().pool.acquire(kMax);
     if (n < 0) return -1;
     if (n >= size()) m_st.resize(static_cast<size_t>(n) + 1, -1);
     m_st[n] = kProceed;
@@ -19,7 +16,7 @@ int32_t add() {
 bool remove(int32_t n) {
     if (!isValid(n)) return false;
     m_st[n] = -1;
-    g_pool.release(n);
+    signalTables().pool.release(n);
     return true;
 }
 
@@ -34,7 +31,7 @@ bool setSt(int32_t n, int32_t v) {
 int32_t getSt(int32_t n) { return isValid(n) ? m_st[n] : -1; }
 
 int32_t size() { return static_cast<int32_t>(m_st.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return signalTables().pool.count(); }
 
 bool canAdd(int32_t k) { return kMax - count() >= k; }
 
@@ -47,7 +44,7 @@ bool resize(int32_t n) {
 
 void reset() {
     m_st.clear();
-    g_pool.reset();
+    signalTables().pool.reset();
 }
 
 void afterLoad() {
@@ -55,7 +52,7 @@ void afterLoad() {
     for (auto& s : m_st) {
         if (s < -1) s = -1;
     }
-    g_pool.rebuild(size(), [](int32_t n) { return m_st[n] != -1; });
+    signalTables().pool.rebuild(size(), [](int32_t n) { return m_st[n] != -1; });
 }
 
 }  // namespace tetsuro::Signal

@@ -4,6 +4,8 @@
 // exactly one piece end.
 #include <cstdint>
 #include <vector>
+#include "rail/rail_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Signal {
 
@@ -14,7 +16,7 @@ inline constexpr int8_t kProceed = 5;
 inline constexpr int32_t kMax = 32767;
 
 // -1 free slot, otherwise the state. Saved; call afterLoad() after replacing it.
-inline std::vector<int8_t> m_st;
+inline constexpr StateVector<&signalTables, &SignalTables::m_st> m_st{};
 
 // A new signal showing proceed in the lowest free slot; -1 at the limit.
 int32_t add();

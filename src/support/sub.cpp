@@ -109,8 +109,8 @@ bool init(int32_t my, int32_t mx, int32_t ms, int32_t ts) {
     s_iMX = mx;
     m_iMS = ms;
     m_iBM = std::max(1, 800 / ms);
-    m_iBY = ceilDiv(my, m_iBM);
-    m_iBX = ceilDiv(mx, m_iBM);
+    m_iBY = ceilDiv(my, m_iBM.get());
+    m_iBX = ceilDiv(mx, m_iBM.get());
     m_iTS = ts;
     return true;
 }
@@ -145,10 +145,7 @@ int64_t getTSP2() { return pow_2(m_iTS - 1); }
 
 // ---- Random numbers ----------------------------------------------------------
 
-RandomSource& randomSource() {
-    static RandomSource source(RandomSource::Variant::Shared);
-    return source;
-}
+RandomSource& randomSource() { return subState().random; }
 
 int32_t RND_get(int32_t n) { return randomSource().get(n); }
 

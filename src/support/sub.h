@@ -13,9 +13,44 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/current_state.h"
 #include "support/random_source.h"
+#include "support/state_column.h"
 
 namespace tetsuro {
+
+// The shared parameters of a game and the random sources of Sub and VelL:
+// part of each world's state.
+struct SubState {
+    int32_t s_iMY = 0;   // map size in meshes, north-south
+    int32_t s_iMX = 0;   // map size in meshes, east-west
+    int32_t m_iMS = 0;   // mesh size in real units
+    int32_t m_iBM = 0;   // meshes per city block side: 800 / ms
+    int32_t m_iBY = 0;   // city blocks, north-south: ceil(s_iMY / m_iBM)
+    int32_t m_iBX = 0;   // city blocks, east-west
+    int32_t m_iTS = 0;   // time-scale step
+    int8_t s_sbDiaUnit = 0;   // timetable unit (set by the timetable code)
+    int8_t s_sbDiaLines = 0;  // timetable line count (set by the timetable code)
+    // The world's four slot arrays (GameContext), so that game classes can
+    // read the clock and settings without a reference to the controller.
+    int8_t* m_sba = nullptr;
+    int16_t* m_swa = nullptr;
+    int32_t* m_sdwa = nullptr;
+    int64_t* m_la = nullptr;
+    RandomSource random{RandomSource::Variant::Shared};
+    RandomSource velLRandom{RandomSource::Variant::Shared};
+
+    // Every column, for the checksum (the slot pointers are not columns: the
+    // slots are hashed where they live).
+    template <class F>
+    void forEachColumn(F&& f) {
+        f("s_iMY", s_iMY), f("s_iMX", s_iMX), f("m_iMS", m_iMS), f("m_iBM", m_iBM), f("m_iBY", m_iBY);
+        f("m_iBX", m_iBX), f("m_iTS", m_iTS), f("s_sbDiaUnit", s_sbDiaUnit), f("s_sbDiaLines", s_sbDiaLines);
+        f("random", random), f("velLRandom", velLRandom);
+    }
+};
+
+inline SubState& subState() { return *currentState().sub; }
 
 struct MeshYX {
     int32_t my = 0;
@@ -35,15 +70,15 @@ namespace Sub {
 
 // ---- Parameters ------------------------------------------------------------
 
-inline int32_t s_iMY = 0;   // map size in meshes, north-south
-inline int32_t s_iMX = 0;   // map size in meshes, east-west
-inline int32_t m_iMS = 0;   // mesh size in real units
-inline int32_t m_iBM = 0;   // meshes per city block side: 800 / ms
-inline int32_t m_iBY = 0;   // city blocks, north-south: ceil(s_iMY / m_iBM)
-inline int32_t m_iBX = 0;   // city blocks, east-west
-inline int32_t m_iTS = 0;   // time-scale step
-inline int8_t s_sbDiaUnit = 0;   // timetable unit (set by the timetable code)
-inline int8_t s_sbDiaLines = 0;  // timetable line count (set by the timetable code)
+inline constexpr StateValue<&subState, &SubState::s_iMY> s_iMY{};
+inline constexpr StateValue<&subState, &SubState::s_iMX> s_iMX{};
+inline constexpr StateValue<&subState, &SubState::m_iMS> m_iMS{};
+inline constexpr StateValue<&subState, &SubState::m_iBM> m_iBM{};
+inline constexpr StateValue<&subState, &SubState::m_iBY> m_iBY{};
+inline constexpr StateValue<&subState, &SubState::m_iBX> m_iBX{};
+inline constexpr StateValue<&subState, &SubState::m_iTS> m_iTS{};
+inline constexpr StateValue<&subState, &SubState::s_sbDiaUnit> s_sbDiaUnit{};
+inline constexpr StateValue<&subState, &SubState::s_sbDiaLines> s_sbDiaLines{};
 
 // Sets the map size, mesh size and time scale, and derives the city-block
 // counts. Refused (false, nothing changed) for a mesh size below 1 or a
@@ -59,10 +94,10 @@ void reset();
 // The canvas's four slot arrays, so that game classes can read the clock and
 // settings without a reference to the controller. The storage is fixed for
 // the canvas's lifetime (loads copy into it), so the pointers stay valid.
-inline int8_t* m_sba = nullptr;
-inline int16_t* m_swa = nullptr;
-inline int32_t* m_sdwa = nullptr;
-inline int64_t* m_la = nullptr;
+inline constexpr StateValue<&subState, &SubState::m_sba> m_sba{};
+inline constexpr StateValue<&subState, &SubState::m_swa> m_swa{};
+inline constexpr StateValue<&subState, &SubState::m_sdwa> m_sdwa{};
+inline constexpr StateValue<&subState, &SubState::m_la> m_la{};
 void create(int8_t* sba, int16_t* swa, int32_t* sdwa, int64_t* la);
 
 // ---- Powers ------------------------------------------------------------------

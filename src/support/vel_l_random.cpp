@@ -1,11 +1,10 @@
 #include "support/vel_l_random.h"
 
+#include "support/sub.h"
+
 namespace tetsuro::VelL {
 
-RandomSource& randomSource() {
-    static RandomSource source(RandomSource::Variant::Shared);
-    return source;
-}
+RandomSource& randomSource() { return subState().velLRandom; }
 
 int32_t RND_get(int32_t n) { return randomSource().get(n); }
 

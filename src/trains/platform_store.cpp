@@ -17,47 +17,38 @@ namespace tetsuro {
 
 namespace {
 
-PlatformIndex g_index;
-SlotPool g_pieces;
-SlotPool g_forms;
 
 // The meshes under each piece, worked out once: the outline walk costs
 // about as much as everything else a rebuild of the mesh index does. They
 // depend on the mesh and map size, so a change of those works them out
 // again (and the coverage with them).
-std::vector<std::vector<MeshYX>> g_meshes;
-struct MeshKey {
-    int32_t ms = -1, my = -1, mx = -1;
-    friend bool operator==(const MeshKey&, const MeshKey&) = default;
-};
-MeshKey g_meshKey;
 
-MeshKey currentMeshKey() { return MeshKey{Sub::m_iMS, Sub::s_iMY, Sub::s_iMX}; }
+PlatformMeshKey currentMeshKey() { return PlatformMeshKey{Sub::m_iMS, Sub::s_iMY, Sub::s_iMX}; }
 
 void refreshMeshCache() {
-    g_meshKey = currentMeshKey();
-    g_meshes.assign(FoBuild::m_fo.size(), {});
-    g_index.clearCoverage();
+    platformTables().meshKey = currentMeshKey();
+    platformTables().meshes.assign(FoBuild::m_fo.size(), {});
+    platformTables().index.clearCoverage();
     for (int32_t fb = 0; fb < FoBuild::size(); ++fb) {
         if (!FoBuild::isValid(fb)) continue;
-        g_meshes[fb] = FoBuild::getUseMesh(FoBuild::from(fb), FoBuild::to(fb));
-        g_index.cover(g_meshes[fb], 1);
+        platformTables().meshes[fb] = FoBuild::getUseMesh(FoBuild::from(fb), FoBuild::to(fb));
+        platformTables().index.cover(platformTables().meshes[fb], 1);
     }
 }
 
 void ensureMeshCache() {
-    if (g_meshKey != currentMeshKey() || g_meshes.size() != FoBuild::m_fo.size()) refreshMeshCache();
+    if (platformTables().meshKey != currentMeshKey() || platformTables().meshes.size() != FoBuild::m_fo.size()) refreshMeshCache();
 }
 
 // Works out the meshes of a piece whose ends were just written.
 void coverPiece(int32_t fb) {
-    g_meshes[fb] = FoBuild::getUseMesh(FoBuild::from(fb), FoBuild::to(fb));
-    g_index.cover(g_meshes[fb], 1);
+    platformTables().meshes[fb] = FoBuild::getUseMesh(FoBuild::from(fb), FoBuild::to(fb));
+    platformTables().index.cover(platformTables().meshes[fb], 1);
 }
 
 void uncoverPiece(int32_t fb) {
-    g_index.cover(g_meshes[fb], -1);
-    g_meshes[fb].clear();
+    platformTables().index.cover(platformTables().meshes[fb], -1);
+    platformTables().meshes[fb].clear();
 }
 
 template <class T>
@@ -102,15 +93,15 @@ bool sameEnds(int32_t fb, const RailPoint& a, const RailPoint& b) {
 
 }  // namespace
 
-const PlatformIndex& platformIndex() { return g_index; }
-PlatformIndex& mutablePlatformIndex() { return g_index; }
+const PlatformIndex& platformIndex() { return platformTables().index; }
+PlatformIndex& mutablePlatformIndex() { return platformTables().index; }
 
 namespace FoBuild {
 
 int32_t size() { return static_cast<int32_t>(m_fo.size()); }
-int32_t count() { return g_pieces.count(); }
+int32_t count() { return platformTables().pieces.count(); }
 bool isValid(int32_t fb) { return fb >= 0 && fb < size() && m_fo[fb] >= 0; }
-int32_t peekFree() { return g_pieces.peek(kMax); }
+int32_t peekFree() { return platformTables().pieces.peek(kMax); }
 
 RailPoint from(int32_t fb) { return RailPoint{m_fz[fb], m_fy[fb], m_fx[fb]}; }
 RailPoint to(int32_t fb) { return RailPoint{m_tz[fb], m_ty[fb], m_tx[fb]}; }
@@ -118,14 +109,14 @@ bool isYard(int32_t fb) { return isValid(fb) && m_typ[fb] == 0; }
 
 int32_t add(bool yard, int32_t fo, int32_t ri, const RailPoint& f, const RailPoint& t, int32_t gym) {
     if (fo < 0 || (f.y == t.y && f.x == t.x)) return -1;
-    for (int32_t other : g_index.onRail(ri)) {
+    for (int32_t other : platformTables().index.onRail(ri)) {
         if (sameEnds(other, f, t)) return -1;
     }
     ensureMeshCache();
-    const int32_t fb = g_pieces.acquire(kMax);
+    const int32_t fb = platformTables().pieces.acquire(kMax);
     if (fb < 0) return -1;
-    growPieces(g_pieces.size());
-    g_meshes.resize(m_fo.size());
+    growPieces(platformTables().pieces.size());
+    platformTables().meshes.resize(m_fo.size());
     m_typ[fb] = yard ? 0 : 1;
     m_fo[fb] = static_cast<int16_t>(fo);
     m_ri[fb] = ri;
@@ -136,7 +127,7 @@ int32_t add(bool yard, int32_t fo, int32_t ri, const RailPoint& f, const RailPoi
     m_ty[fb] = t.y;
     m_tx[fb] = t.x;
     m_gym[fb] = static_cast<int16_t>(gym);
-    g_index.pieceAdded(fb, fo, ri);
+    platformTables().index.pieceAdded(fb, fo, ri);
     coverPiece(fb);
     return fb;
 }
@@ -145,18 +136,18 @@ void remove(int32_t fb) {
     if (!isValid(fb)) return;
     ensureMeshCache();
     uncoverPiece(fb);
-    g_index.pieceRemoved(fb, m_fo[fb], m_ri[fb]);
+    platformTables().index.pieceRemoved(fb, m_fo[fb], m_ri[fb]);
     m_fo[fb] = -1;
     m_ri[fb] = -1;
-    g_pieces.release(fb);
+    platformTables().pieces.release(fb);
 }
 
 void setRI(int32_t fb, int32_t ri) {
     if (!isValid(fb) || m_ri[fb] == ri) return;
-    g_index.pieceMoved(fb, m_ri[fb], ri);
+    platformTables().index.pieceMoved(fb, m_ri[fb], ri);
     m_ri[fb] = ri;
     const int32_t fo = m_fo[fb];
-    if (Form::getFB(fo, 0) == fb || Form::getFB(fo, 1) == fb) g_index.setEndRails(fo, endRails(fo));
+    if (Form::getFB(fo, 0) == fb || Form::getFB(fo, 1) == fb) platformTables().index.setEndRails(fo, endRails(fo));
 }
 
 void setEnds(int32_t fb, const RailPoint& f, const RailPoint& t) {
@@ -185,7 +176,7 @@ std::vector<int32_t> searchIndex(int64_t z, int64_t y, int64_t x) {
     // point can pass through it.
     std::vector<int32_t> out;
     for (int32_t ri : Rail::getAll_RYX(y, x)) {
-        for (int32_t fb : g_index.onRail(ri)) {
+        for (int32_t fb : platformTables().index.onRail(ri)) {
             if (isPointOn(fb, z, y, x)) out.push_back(fb);
         }
     }
@@ -214,12 +205,12 @@ const std::vector<MeshYX>& getUseMesh(int32_t fb) {
     static const std::vector<MeshYX> kNone;
     if (!isValid(fb)) return kNone;
     ensureMeshCache();
-    return g_meshes[fb];
+    return platformTables().meshes[fb];
 }
 
 int32_t coverage(int32_t my, int32_t mx) {
     ensureMeshCache();
-    return g_index.coverage(my, mx);
+    return platformTables().index.coverage(my, mx);
 }
 
 int32_t getZ(int32_t fb, int64_t y, int64_t x) {
@@ -241,7 +232,7 @@ int32_t getNeighborCount(int32_t fb) {
     if (!isValid(fb)) return 0;
     const RailPoint f = from(fb), t = to(fb);
     int32_t n = 0;
-    for (int32_t o : g_index.ofForm(m_fo[fb])) {
+    for (int32_t o : platformTables().index.ofForm(m_fo[fb])) {
         if (o != fb && (isEnd(o, f) || isEnd(o, t))) ++n;
     }
     return n;
@@ -249,7 +240,7 @@ int32_t getNeighborCount(int32_t fb) {
 
 namespace {
 int32_t neighborAt(int32_t fb, const RailPoint& p) {
-    for (int32_t o : g_index.ofForm(m_fo[fb])) {
+    for (int32_t o : platformTables().index.ofForm(m_fo[fb])) {
         if (o != fb && isEnd(o, p)) return o;
     }
     return -1;
@@ -272,7 +263,7 @@ int64_t getValue(int32_t fb, int64_t ym) {
 namespace Form {
 
 int32_t size() { return static_cast<int32_t>(m_st.size()); }
-int32_t count() { return g_forms.count(); }
+int32_t count() { return platformTables().forms.count(); }
 bool isValid(int32_t fi) { return fi >= 0 && fi < size() && m_st[fi] >= 0; }
 
 int32_t diaCount() {
@@ -292,27 +283,27 @@ int32_t add(int32_t si) {
         if (isValid(fi) && m_st[fi] == si) no = std::max<int32_t>(no, m_no[fi]);
     }
     if (no + 1 > kMaxNo) return -1;
-    const int32_t fi = g_forms.acquire(kMax);
+    const int32_t fi = platformTables().forms.acquire(kMax);
     if (fi < 0) return -1;
-    growForms(g_forms.size());
+    growForms(platformTables().forms.size());
     m_st[fi] = static_cast<int16_t>(si);
     m_no[fi] = static_cast<int8_t>(no + 1);
     m_DD[fi] = defaultRules();
     m_afb[static_cast<size_t>(fi) * 2] = -1;
     m_afb[static_cast<size_t>(fi) * 2 + 1] = -1;
-    g_index.setEndRails(fi, {-1, -1});
+    platformTables().index.setEndRails(fi, {-1, -1});
     return fi;
 }
 
 void remove(int32_t fi) {
     if (!isValid(fi)) return;
-    g_index.setEndRails(fi, {-1, -1});
+    platformTables().index.setEndRails(fi, {-1, -1});
     m_st[fi] = -1;
     // The record is reused by the next platform: no train may keep it as a stop.
     Train::clearDiaUsingPlatform(fi);
     m_afb[static_cast<size_t>(fi) * 2] = -1;
     m_afb[static_cast<size_t>(fi) * 2 + 1] = -1;
-    g_forms.release(fi);
+    platformTables().forms.release(fi);
 }
 
 int32_t addFoBuild(bool yard, int32_t si, int32_t fi, int32_t ri, const RailPoint& f, const RailPoint& t,
@@ -330,7 +321,7 @@ int32_t addFoBuild(bool yard, int32_t si, int32_t fi, int32_t ri, const RailPoin
     return fb;
 }
 
-const std::vector<int32_t>& pieces(int32_t fi) { return g_index.ofForm(fi); }
+const std::vector<int32_t>& pieces(int32_t fi) { return platformTables().index.ofForm(fi); }
 
 int32_t getSt(int32_t fi) { return isValid(fi) ? m_st[fi] : -1; }
 
@@ -350,7 +341,7 @@ void setAFB(int32_t fi, int32_t a, int32_t b) {
     if (!isValid(fi)) return;
     m_afb[static_cast<size_t>(fi) * 2] = static_cast<int16_t>(a);
     m_afb[static_cast<size_t>(fi) * 2 + 1] = static_cast<int16_t>(b);
-    g_index.setEndRails(fi, endRails(fi));
+    platformTables().index.setEndRails(fi, endRails(fi));
 }
 
 int32_t getRI(int32_t fi, int p) {
@@ -405,13 +396,13 @@ bool isUseRail(int32_t fi, int32_t ri) {
 
 int32_t searchIndex_ri(int32_t ri) {
     if (ri < 0) return -1;
-    const auto& v = g_index.onRail(RailRef::index(ri));
+    const auto& v = platformTables().index.onRail(RailRef::index(ri));
     return v.empty() ? -1 : FoBuild::m_fo[v.front()];
 }
 
 int32_t searchIndex_rib(int32_t rib, int32_t n) {
     if (rib < 0) return -1;
-    for (int32_t fi : g_index.formsEndingOn(RailRef::index(rib))) {
+    for (int32_t fi : platformTables().index.formsEndingOn(RailRef::index(rib))) {
         if (fi == n) continue;
         if (getRI(fi, 0) == rib || getRI(fi, 1) == rib) return fi;
     }
@@ -423,30 +414,22 @@ int32_t searchIndex_rib(int32_t rib, int32_t n) {
 namespace PlatformStore {
 
 void reset() {
-    for (auto* v : {&FoBuild::m_fo, &FoBuild::m_fz, &FoBuild::m_tz, &FoBuild::m_gym}) v->clear();
-    for (auto* v : {&FoBuild::m_ri, &FoBuild::m_fy, &FoBuild::m_fx, &FoBuild::m_ty, &FoBuild::m_tx}) v->clear();
-    FoBuild::m_typ.clear();
-    Form::m_st.clear();
-    Form::m_no.clear();
-    Form::m_DD.clear();
-    Form::m_afb.clear();
-    g_pieces.reset();
-    g_forms.reset();
-    g_index.clear();
-    g_meshes.clear();
-    g_meshKey = currentMeshKey();
+    platformTables().forEachColumn([](const char*, auto& v) { v.clear(); });
+    platformTables().pieces.reset();
+    platformTables().forms.reset();
+    platformTables().index.clear();
+    platformTables().meshes.clear();
+    platformTables().meshKey = currentMeshKey();
     DiaConnect::touchAll();
 }
 
 void afterLoad() {
     DiaConnect::touchAll();
     using namespace FoBuild;
-    size_t n = std::min({m_typ.size(), m_fo.size(), m_ri.size(), m_fz.size(), m_fy.size(), m_fx.size(),
-                         m_tz.size(), m_ty.size(), m_tx.size(), m_gym.size()});
-    n = std::min<size_t>(n, kMax);
-    for (auto* v : {&m_fo, &m_fz, &m_tz, &m_gym}) v->resize(n);
-    for (auto* v : {&m_ri, &m_fy, &m_fx, &m_ty, &m_tx}) v->resize(n);
-    m_typ.resize(n);
+    PlatformTables& t = platformTables();
+    size_t n = kMax;
+    t.forEachPieceColumn([&](const char*, auto& v) { n = std::min(n, v.size()); });
+    t.forEachPieceColumn([&](const char*, auto& v) { v.resize(n); });
     size_t nf = std::min<size_t>({Form::m_st.size(), Form::m_no.size(), Form::m_afb.size() / 2});
     nf = std::min<size_t>(nf, Form::kMax);
     Form::m_st.resize(nf);
@@ -461,7 +444,7 @@ void afterLoad() {
         // Saved rules can hold any byte.
         Dia::sanitizePlatformRules(Form::m_DD[fi]);
     }
-    g_forms.rebuild(static_cast<int32_t>(nf), [](int32_t i) { return Form::m_st[i] >= 0; });
+    platformTables().forms.rebuild(static_cast<int32_t>(nf), [](int32_t i) { return Form::m_st[i] >= 0; });
     for (size_t fb = 0; fb < n; ++fb) {
         const int32_t fo = m_fo[fb];
         const bool ok = fo >= 0 && Form::isValid(fo) && (m_fy[fb] != m_ty[fb] || m_fx[fb] != m_tx[fb]);
@@ -472,10 +455,10 @@ void afterLoad() {
             m_ri[fb] = m_ri[fb] < 0 ? -1 : RailRef::index(m_ri[fb]);
         }
     }
-    g_pieces.rebuild(static_cast<int32_t>(n), [](int32_t i) { return m_fo[i] >= 0; });
-    g_index.clear();
+    platformTables().pieces.rebuild(static_cast<int32_t>(n), [](int32_t i) { return m_fo[i] >= 0; });
+    platformTables().index.clear();
     for (int32_t fb = 0; fb < static_cast<int32_t>(n); ++fb) {
-        if (isValid(fb)) g_index.pieceAdded(fb, m_fo[fb], m_ri[fb]);
+        if (isValid(fb)) platformTables().index.pieceAdded(fb, m_fo[fb], m_ri[fb]);
     }
     refreshMeshCache();
     for (int32_t fi = 0; fi < Form::size(); ++fi) {
@@ -484,7 +467,7 @@ void afterLoad() {
             const int32_t fb = Form::getFB(fi, p);
             if (fb >= 0 && (!isValid(fb) || m_fo[fb] != fi)) Form::m_afb[static_cast<size_t>(fi) * 2 + p] = -1;
         }
-        g_index.setEndRails(fi, endRails(fi));
+        platformTables().index.setEndRails(fi, endRails(fi));
     }
 }
 

@@ -15,6 +15,8 @@
 #include "rail/rail_types.h"
 #include "support/sub.h"
 #include "trains/platform_index.h"
+#include "trains/trains_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro {
 
@@ -34,16 +36,16 @@ inline constexpr int64_t kAnyZ = std::numeric_limits<int32_t>::min();
 inline constexpr int64_t kMeshWidth = 19;
 
 // ---- saved arrays ----
-inline std::vector<int8_t> m_typ;    // 0 yard track, 1 passenger platform
-inline std::vector<int16_t> m_fo;    // its platform; -1 free record
-inline std::vector<int32_t> m_ri;    // the rail it lies along
-inline std::vector<int16_t> m_fz;    // start point
-inline std::vector<int32_t> m_fy;
-inline std::vector<int32_t> m_fx;
-inline std::vector<int16_t> m_tz;    // end point
-inline std::vector<int32_t> m_ty;
-inline std::vector<int32_t> m_tx;
-inline std::vector<int16_t> m_gym;   // year-month built
+inline constexpr StateVector<&platformTables, &PlatformTables::m_typ> m_typ{};    // 0 yard track, 1 passenger platform
+inline constexpr StateVector<&platformTables, &PlatformTables::m_fo> m_fo{};    // its platform; -1 free record
+inline constexpr StateVector<&platformTables, &PlatformTables::m_ri> m_ri{};    // the rail it lies along
+inline constexpr StateVector<&platformTables, &PlatformTables::m_fz> m_fz{};    // start point
+inline constexpr StateVector<&platformTables, &PlatformTables::m_fy> m_fy{};
+inline constexpr StateVector<&platformTables, &PlatformTables::m_fx> m_fx{};
+inline constexpr StateVector<&platformTables, &PlatformTables::m_tz> m_tz{};    // end point
+inline constexpr StateVector<&platformTables, &PlatformTables::m_ty> m_ty{};
+inline constexpr StateVector<&platformTables, &PlatformTables::m_tx> m_tx{};
+inline constexpr StateVector<&platformTables, &PlatformTables::m_gym> m_gym{};   // year-month built
 
 int32_t size();
 int32_t count();
@@ -112,10 +114,10 @@ inline constexpr int32_t kMaxNo = 126;
 inline constexpr int32_t kMax = 32767;
 
 // ---- saved arrays ----
-inline std::vector<int16_t> m_st;               // its station; -1 free record
-inline std::vector<int8_t> m_no;                // platform number ("0番線" first)
-inline std::vector<std::vector<int8_t>> m_DD;   // stop rule per timetable slot
-inline std::vector<int16_t> m_afb;              // two end pieces per record (bit 14 flag), -1 unset
+inline constexpr StateVector<&platformTables, &PlatformTables::m_st> m_st{};               // its station; -1 free record
+inline constexpr StateVector<&platformTables, &PlatformTables::m_no> m_no{};                // platform number ("0番線" first)
+inline constexpr StateVector<&platformTables, &PlatformTables::m_DD> m_DD{};   // stop rule per timetable slot
+inline constexpr StateVector<&platformTables, &PlatformTables::m_afb> m_afb{};              // two end pieces per record (bit 14 flag), -1 unset
 
 int32_t size();
 int32_t count();

@@ -4,6 +4,8 @@
 // are reused lowest first.
 #include <cstdint>
 #include <vector>
+#include "trains/trains_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::StBuild {
 
@@ -11,14 +13,9 @@ namespace tetsuro::StBuild {
 inline constexpr int64_t kCost = 300000;
 inline constexpr int32_t kMax = 32767;
 
-struct Record {
-    int16_t m_my = 0;
-    int16_t m_mx = 0;
-    int16_t m_st = -1;   // its station; -1 removed
-    int16_t m_gym = 0;   // year-month built
-};
+using Record = StBuildRecord;
 
-inline std::vector<Record> obj;
+inline constexpr StateVector<&stBuildTables, &StBuildTables::obj> obj{};
 
 int32_t size();
 int32_t count();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "city/finance.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
 #include "map/map_controller.h"
 #include "rail/rail_types.h"
 #include "trains/platform_links.h"
@@ -22,7 +22,7 @@ public:
     // Removing a station building or a platform piece.
     static constexpr int64_t kRemovalCost = 1000;
 
-    StationController(MainCanvas& canvas, Finance& finance, MapController& map, StationHooks& hooks)
+    StationController(GameContext& canvas, Finance& finance, MapController& map, StationHooks& hooks)
         : m_canvas(canvas), m_finance(finance), m_map(map), m_hooks(&hooks) {}
     StationController(const StationController&) = delete;
     StationController& operator=(const StationController&) = delete;
@@ -95,7 +95,7 @@ private:
     void finish(const PlatformChange& change, const std::vector<int8_t>& before);
     void markPieceLand(int32_t fb);
 
-    MainCanvas& m_canvas;
+    GameContext& m_canvas;
     Finance& m_finance;
     MapController& m_map;
     StationHooks* m_hooks;

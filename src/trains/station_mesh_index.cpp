@@ -42,22 +42,19 @@ std::vector<MeshEntry> StationMeshIndex::entries() const {
 
 namespace Station {
 
-namespace {
-StationMeshIndex g_mesh;
-}
 
-const StationMeshIndex& meshIndex() { return g_mesh; }
+const StationMeshIndex& meshIndex() { return stationTables().mesh; }
 
-void setMesh(int32_t my, int32_t mx, int32_t si, int64_t rank) { g_mesh.setMesh(my, mx, si, rank); }
+void setMesh(int32_t my, int32_t mx, int32_t si, int64_t rank) { stationTables().mesh.setMesh(my, mx, si, rank); }
 
-std::vector<int32_t> searchStIndex_myx(int32_t my, int32_t mx) { return g_mesh.search(my, mx); }
+std::vector<int32_t> searchStIndex_myx(int32_t my, int32_t mx) { return stationTables().mesh.search(my, mx); }
 
-int32_t searchStIndex_myx_0(int32_t my, int32_t mx) { return g_mesh.search0(my, mx); }
+int32_t searchStIndex_myx_0(int32_t my, int32_t mx) { return stationTables().mesh.search0(my, mx); }
 
 int32_t searchStIndexNeighbor(int32_t my, int32_t mx) {
     for (int32_t dy = -1; dy <= 1; ++dy) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
-            const int32_t si = g_mesh.search0(my + dy, mx + dx);
+            const int32_t si = stationTables().mesh.search0(my + dy, mx + dx);
             if (si >= 0) return si;
         }
     }
@@ -77,9 +74,9 @@ void renewMeshInto(StationMeshIndex& index) {
     }
 }
 
-void renewMesh() { renewMeshInto(g_mesh); }
+void renewMesh() { renewMeshInto(stationTables().mesh); }
 
-void clearMesh() { g_mesh.clear(); }
+void clearMesh() { stationTables().mesh.clear(); }
 
 }  // namespace Station
 

@@ -16,10 +16,6 @@ namespace tetsuro::Station {
 
 namespace {
 
-SlotPool g_pool;
-// UTF-16 names, built on first use and dropped when a name changes.
-std::vector<std::u16string> g_nameCA;
-std::vector<int8_t> g_nameCAValid;
 
 void grow(int32_t n) {
     const size_t s = static_cast<size_t>(n);
@@ -34,7 +30,7 @@ void grow(int32_t n) {
 }
 
 void dropNameCA(int32_t si) {
-    if (static_cast<size_t>(si) < g_nameCAValid.size()) g_nameCAValid[si] = 0;
+    if (static_cast<size_t>(si) < stationTables().nameCAValid.size()) stationTables().nameCAValid[si] = 0;
 }
 
 bool insideMap(int32_t my, int32_t mx) { return my >= 0 && mx >= 0 && my < Sub::s_iMY && mx < Sub::s_iMX; }
@@ -42,7 +38,7 @@ bool insideMap(int32_t my, int32_t mx) { return my >= 0 && mx >= 0 && my < Sub::
 }  // namespace
 
 int32_t size() { return static_cast<int32_t>(m_y.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return stationTables().pool.count(); }
 bool isValid(int32_t si) { return si >= 0 && si < size() && m_y[si] != -1; }
 
 int32_t add(bool yard, int32_t my, int32_t mx) {
@@ -50,9 +46,9 @@ int32_t add(bool yard, int32_t my, int32_t mx) {
     for (int32_t si = 0; si < size(); ++si) {
         if (isValid(si) && m_y[si] == my && m_x[si] == mx) return si;
     }
-    const int32_t si = g_pool.acquire(m_max);
+    const int32_t si = stationTables().pool.acquire(m_max);
     if (si < 0) return -1;
-    grow(g_pool.size());
+    grow(stationTables().pool.size());
     m_y[si] = static_cast<int16_t>(my);
     m_x[si] = static_cast<int16_t>(mx);
     m_PLM[si] = yard ? -1 : 0;
@@ -73,7 +69,7 @@ void remove(int32_t si) {
     std::fill_n(it, kNameBytes, int8_t{0});
     *it = ' ';
     dropNameCA(si);
-    g_pool.release(si);
+    stationTables().pool.release(si);
 }
 
 bool isYard(int32_t si) { return isValid(si) && m_PLM[si] < 0; }
@@ -107,15 +103,15 @@ J_String getName(int32_t si) {
 const std::u16string& getNameCA(int32_t si) {
     static const std::u16string kFree = u"----";
     if (!isValid(si)) return kFree;
-    if (g_nameCA.size() < m_y.size()) {
-        g_nameCA.resize(m_y.size());
-        g_nameCAValid.resize(m_y.size(), 0);
+    if (stationTables().nameCA.size() < m_y.size()) {
+        stationTables().nameCA.resize(m_y.size());
+        stationTables().nameCAValid.resize(m_y.size(), 0);
     }
-    if (!g_nameCAValid[si]) {
-        g_nameCA[si] = getName(si).toCharArray();
-        g_nameCAValid[si] = 1;
+    if (!stationTables().nameCAValid[si]) {
+        stationTables().nameCA[si] = getName(si).toCharArray();
+        stationTables().nameCAValid[si] = 1;
     }
-    return g_nameCA[si];
+    return stationTables().nameCA[si];
 }
 
 J_String getName_Form(int32_t fi) { return getName(Form::getSt(fi)); }
@@ -215,9 +211,9 @@ void reset() {
     m_PLM.clear();
     m_PTM.clear();
     m_sName.clear();
-    g_nameCA.clear();
-    g_nameCAValid.clear();
-    g_pool.reset();
+    stationTables().nameCA.clear();
+    stationTables().nameCAValid.clear();
+    stationTables().pool.reset();
 }
 
 void afterLoad() {
@@ -234,9 +230,9 @@ void afterLoad() {
     for (size_t si = 0; si < n; ++si) {
         if (m_y[si] < 0 || m_x[si] < 0) m_y[si] = m_x[si] = -1;
     }
-    g_nameCA.clear();
-    g_nameCAValid.clear();
-    g_pool.rebuild(static_cast<int32_t>(n), [](int32_t i) { return m_y[i] != -1; });
+    stationTables().nameCA.clear();
+    stationTables().nameCAValid.clear();
+    stationTables().pool.rebuild(static_cast<int32_t>(n), [](int32_t i) { return m_y[i] != -1; });
 }
 
 }  // namespace tetsuro::Station

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "support/j_string.h"
+#include "trains/trains_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Station {
 
@@ -18,13 +20,13 @@ inline constexpr int32_t m_max = 1000;
 inline constexpr int kNameBytes = 18;
 
 // ---- saved arrays ----
-inline std::vector<int16_t> m_y;     // representative mesh; -1 free record
-inline std::vector<int16_t> m_x;
-inline std::vector<int32_t> m_PDH;   // housing potential (100 new, 0 yard)
-inline std::vector<int32_t> m_PDO;   // office potential
-inline std::vector<int32_t> m_PLM;   // passengers last month; -1 marks a yard
-inline std::vector<int32_t> m_PTM;   // passengers this month
-inline std::vector<int8_t> m_sName;  // kNameBytes per record, Shift-JIS
+inline constexpr StateVector<&stationTables, &StationTables::m_y> m_y{};     // representative mesh; -1 free record
+inline constexpr StateVector<&stationTables, &StationTables::m_x> m_x{};
+inline constexpr StateVector<&stationTables, &StationTables::m_PDH> m_PDH{};   // housing potential (100 new, 0 yard)
+inline constexpr StateVector<&stationTables, &StationTables::m_PDO> m_PDO{};   // office potential
+inline constexpr StateVector<&stationTables, &StationTables::m_PLM> m_PLM{};   // passengers last month; -1 marks a yard
+inline constexpr StateVector<&stationTables, &StationTables::m_PTM> m_PTM{};   // passengers this month
+inline constexpr StateVector<&stationTables, &StationTables::m_sName> m_sName{};  // kNameBytes per record, Shift-JIS
 
 int32_t size();
 int32_t count();

@@ -8,7 +8,6 @@ namespace tetsuro::Train_rs {
 
 namespace {
 
-SlotPool g_pool;
 
 void resizeArrays(size_t n) {
     m_ac.resize(2 * n, kFree);
@@ -36,7 +35,7 @@ void clearRecord(int32_t r) {
 }  // namespace
 
 int32_t size() { return static_cast<int32_t>(m_gym.size()); }
-int32_t count() { return g_pool.count(); }
+int32_t count() { return carTables().pool.count(); }
 
 bool isValid(int32_t r) { return r >= 0 && r < size() && m_ac[2 * static_cast<size_t>(r)] != kFree; }
 
@@ -47,8 +46,8 @@ Chain addChain(int32_t n, int32_t gym) {
     Chain c;
     int32_t prev = -1;
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t r = g_pool.acquire(kMax);
-        if (r >= size()) resizeArrays(static_cast<size_t>(g_pool.size()));
+        const int32_t r = carTables().pool.acquire(kMax);
+        if (r >= size()) resizeArrays(static_cast<size_t>(carTables().pool.size()));
         clearRecord(r);
         m_gym[r] = static_cast<int16_t>(std::clamp<int32_t>(gym, INT16_MIN, INT16_MAX));
         m_ac[2 * static_cast<size_t>(r)] = static_cast<int16_t>(prev);
@@ -67,14 +66,14 @@ void removeChain(int32_t head) {
     for (int32_t guard = 0; isValid(r) && guard <= size(); ++guard) {
         const int32_t behind = next(r);
         clearRecord(r);
-        g_pool.release(r);
+        carTables().pool.release(r);
         r = behind;
     }
 }
 
 void reset() {
     resizeArrays(0);
-    g_pool.reset();
+    carTables().pool.reset();
 }
 
 void afterLoad() {
@@ -89,7 +88,7 @@ void afterLoad() {
     m_ax.assign(2 * n, 0);
     m_as4.assign(8 * n, -1);
     m_aseq.assign(2 * n, 0);
-    g_pool.rebuild(static_cast<int32_t>(n), [](int32_t r) { return m_ac[2 * static_cast<size_t>(r)] != kFree; });
+    carTables().pool.rebuild(static_cast<int32_t>(n), [](int32_t r) { return m_ac[2 * static_cast<size_t>(r)] != kFree; });
 }
 
 }  // namespace tetsuro::Train_rs

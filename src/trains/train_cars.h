@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "trains/trains_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Train_rs {
 
@@ -19,22 +21,22 @@ inline constexpr int16_t kFree = -2;  // front link of a free record
 // ---- saved ----
 // 2r: the car in front (kNone for the head car, kFree for a free record);
 // 2r + 1: the car behind (kNone for the last car).
-inline std::vector<int16_t> m_ac;
+inline constexpr StateVector<&carTables, &CarTables::m_ac> m_ac{};
 // Rail of each end, oriented so that the rail's start is the end the car is
 // heading for (see train_direction.h), and the track units from the end to
 // that start. Positions fit 32 bits when saved; arithmetic is 64-bit.
-inline std::vector<int32_t> m_ari;
-inline std::vector<int64_t> m_arp;
+inline constexpr StateVector<&carTables, &CarTables::m_ari> m_ari{};
+inline constexpr StateVector<&carTables, &CarTables::m_arp> m_arp{};
 // Year-month of purchase: game year x 12 + month - 1.
-inline std::vector<int16_t> m_gym;
+inline constexpr StateVector<&carTables, &CarTables::m_gym> m_gym{};
 
 // ---- derived ----
 // Real coordinates of each end, refreshed from the rail positions.
-inline std::vector<int32_t> m_az, m_ay, m_ax;
+inline constexpr StateVector<&carTables, &CarTables::m_az> m_az{}; inline constexpr StateVector<&carTables, &CarTables::m_ay> m_ay{}; inline constexpr StateVector<&carTables, &CarTables::m_ax> m_ax{};
 // Screen outline of each car (four y, x corners) for picking; -1 when not drawn.
-inline std::vector<int32_t> m_as4;
+inline constexpr StateVector<&carTables, &CarTables::m_as4> m_as4{};
 // Path entry (TrainPath sequence number) each end stands on.
-inline std::vector<int64_t> m_aseq;
+inline constexpr StateVector<&carTables, &CarTables::m_aseq> m_aseq{};
 
 int32_t size();
 int32_t count();

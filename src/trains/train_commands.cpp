@@ -1,7 +1,7 @@
 #include "trains/train_commands.h"
 
 #include "game/game_clock.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
 #include "trains/train_chain.h"
 #include "trains/train_hooks.h"
 #include "trains/train_placement.h"
@@ -13,8 +13,8 @@
 
 namespace tetsuro {
 
-void TrainController::bind(MainCanvas& canvas) {
-    m_canvas = &canvas;
+void TrainController::bind(GameContext& context) {
+    m_canvas = &context;
     syncTimeScale();
 }
 
@@ -25,7 +25,7 @@ void TrainController::newGame() {
 
 void TrainController::syncTimeScale() {
     if (m_canvas == nullptr) return;
-    const TimeScaleFactors& f = m_canvas->timeScale();
+    const TimeScaleFactors& f = m_canvas->timeScale;
     Train::setTimeScale(f.timeFactor, f.tsDenominator, f.diaMax);
 }
 
@@ -113,8 +113,8 @@ void TrainController::chargeTrainIncome(int32_t ti, int64_t a) {
 }
 
 void TrainController::resetTrainIncome(IncomePeriod period) {
-    auto& v = period == IncomePeriod::Day ? Train::m_IncomeD
-              : period == IncomePeriod::Month ? Train::m_IncomeM : Train::m_IncomeY;
+    TrainTables& t = trainTables();
+    auto& v = period == IncomePeriod::Day ? t.m_IncomeD : period == IncomePeriod::Month ? t.m_IncomeM : t.m_IncomeY;
     std::fill(v.begin(), v.end(), 0);
 }
 

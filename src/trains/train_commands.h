@@ -12,7 +12,7 @@
 
 namespace tetsuro {
 
-class MainCanvas;
+struct GameContext;
 
 class TrainController {
 public:
@@ -21,7 +21,7 @@ public:
 
     explicit TrainController(Finance& finance) : m_finance(finance) {}
 
-    void bind(MainCanvas& canvas);
+    void bind(GameContext& context);
     // A new game: no trains, the canvas's time-scale factors.
     void newGame();
     // Takes the time-scale factors from the canvas (records are emptied
@@ -65,7 +65,7 @@ public:
 
 private:
     Finance& m_finance;
-    MainCanvas* m_canvas = nullptr;
+    GameContext* m_canvas = nullptr;
 };
 
 }  // namespace tetsuro

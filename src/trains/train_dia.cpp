@@ -216,7 +216,7 @@ void clearDiaUsingPlatform(int32_t fi) {
     if (fi < 0) return;
     for (int32_t ti = 0; ti < size(); ++ti) {
         if (!hasRecord(ti) || cur(ti) < 0) continue;
-        const int32_t n = isTestRun(ti) ? std::min(cur(ti) + 1, m_diamax) : getDiaSize(ti) + 1;
+        const int32_t n = isTestRun(ti) ? std::min(cur(ti) + 1, m_diamax.get()) : getDiaSize(ti) + 1;
         for (int32_t k = 0; k < n; ++k) {
             if (fo(ti, k) == fi) {
                 clearDia(ti);

@@ -1,18 +1,15 @@
 #include "trains/train_hooks.h"
 
 #include "trains/train_run_rules.h"
+#include "trains/trains_state.h"
 
 namespace tetsuro {
 
-namespace {
-TrainHooks g_default;
-TrainHooks* g_hooks = nullptr;
-}  // namespace
 
 void TrainHooks::searchForm(int32_t ti) { Train::searchForm(ti); }
 
-TrainHooks& trainHooks() { return g_hooks != nullptr ? *g_hooks : g_default; }
+TrainHooks& trainHooks() { return *trainsState().hooks; }
 
-void setTrainHooks(TrainHooks* hooks) { g_hooks = hooks; }
+void setTrainHooks(TrainHooks* hooks) { trainsState().hooks = hooks ? hooks : &trainsState().nullHooks; }
 
 }  // namespace tetsuro

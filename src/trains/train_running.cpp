@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "city/finance.h"
-#include "game/main_canvas.h"
+#include "game/game_context.h"
+#include "support/fnv_hash.h"
 #include "game/slots.h"
 #include "rail/rail_connect.h"
 #include "rail/rail_geometry.h"
@@ -69,9 +70,23 @@ bool isDwelling(int32_t ti) {
 
 void TrainRunner::setHooks(RunningHooks* hooks) { m_hooks = hooks; }
 
+uint64_t TrainRunner::runStateChecksum() const {
+    Fnv1a64 h;
+    h.add(uint64_t(m_run.size()));
+    for (const Run& r : m_run) {
+        h.add(uint8_t(r.valid));
+        if (!r.valid) continue;
+        h.add(r.motion.v0);
+        h.add(r.motion.a);
+        h.add(r.motion.cap);
+        h.add(r.tau);
+    }
+    return h.value();
+}
+
 RunningHooks& TrainRunner::hooks() { return m_hooks != nullptr ? *m_hooks : g_noHooks; }
 
-int64_t& TrainRunner::clock() { return m_canvas->slots().m_la[LA_CLOCK]; }
+int64_t& TrainRunner::clock() { return m_canvas->slots.m_la[LA_CLOCK]; }
 
 int64_t TrainRunner::recordTime() { return floorMod(clock(), kWeekTicks); }
 

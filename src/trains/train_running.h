@@ -17,7 +17,7 @@
 
 namespace tetsuro {
 
-class MainCanvas;
+struct GameContext;
 class Finance;
 
 // What running tells the rest of the game. The defaults do nothing: no
@@ -62,7 +62,7 @@ class TrainRunner {
 public:
     explicit TrainRunner(Finance& finance) : m_finance(finance) {}
 
-    void bind(MainCanvas& canvas) { m_canvas = &canvas; }
+    void bind(GameContext& context) { m_canvas = &context; }
     // Null restores the do-nothing hooks; the caller keeps them alive.
     void setHooks(RunningHooks* hooks);
     RunningHooks& hooks();
@@ -81,6 +81,10 @@ public:
     // the reference.
     void setLiteral(bool literal) { m_literal = literal; }
     bool literal() const { return m_literal; }
+
+    // Checksum of the run state that steers future steps: each train's run
+    // of constant acceleration and how far into it the train is.
+    uint64_t runStateChecksum() const;
 
     void setProfiling(bool on) { m_profiling = on; }
     const RunningStats& stats() const { return m_stats; }
@@ -132,7 +136,7 @@ private:
     void enterRail(int32_t ti, int32_t rb);
 
     Finance& m_finance;
-    MainCanvas* m_canvas = nullptr;
+    GameContext* m_canvas = nullptr;
     RunningHooks* m_hooks = nullptr;
     bool m_literal = false;
     bool m_profiling = false;

@@ -11,27 +11,23 @@ namespace tetsuro::Train {
 
 namespace {
 
-// Per-section marks of the sections a train needs; all clear between calls.
-std::vector<uint8_t> g_mark;
-// The sections a train needs, in the order found.
-std::vector<int16_t> g_need;
 
 constexpr uint8_t kNeeded = 2;
 
 void fitMarks() {
-    if (g_mark.size() < static_cast<size_t>(Heisoku::size())) g_mark.resize(static_cast<size_t>(Heisoku::size()), 0);
+    if (trainTables().sectionMark.size() < static_cast<size_t>(Heisoku::size())) trainTables().sectionMark.resize(static_cast<size_t>(Heisoku::size()), 0);
 }
 
-// The sections under the car ends into g_need (each once, marked kNeeded).
+// The sections under the car ends into trainTables().sectionNeed (each once, marked kNeeded).
 void collectNeeded(int32_t ti) {
     fitMarks();
-    g_need.clear();
+    trainTables().sectionNeed.clear();
     forEachCar(ti, [](int32_t r) {
         for (size_t e = 2 * static_cast<size_t>(r); e <= 2 * static_cast<size_t>(r) + 1; ++e) {
             const int32_t s = Rail::getHS(Train_rs::m_ari[e]);
-            if (!Heisoku::isValid(s) || (g_mark[static_cast<size_t>(s)] & kNeeded) != 0) continue;
-            g_mark[static_cast<size_t>(s)] |= kNeeded;
-            g_need.push_back(static_cast<int16_t>(s));
+            if (!Heisoku::isValid(s) || (trainTables().sectionMark[static_cast<size_t>(s)] & kNeeded) != 0) continue;
+            trainTables().sectionMark[static_cast<size_t>(s)] |= kNeeded;
+            trainTables().sectionNeed.push_back(static_cast<int16_t>(s));
         }
     });
 }
@@ -51,9 +47,9 @@ bool sectionFreeFor(int32_t ti, int32_t ref) {
 bool sectionsFree(int32_t ti) {
     collectNeeded(ti);
     bool free = true;
-    for (int16_t s : g_need) {
+    for (int16_t s : trainTables().sectionNeed) {
         if (heldByOther(ti, s)) free = false;
-        g_mark[static_cast<size_t>(s)] = 0;
+        trainTables().sectionMark[static_cast<size_t>(s)] = 0;
     }
     return free;
 }
@@ -62,15 +58,15 @@ void claimSections(int32_t ti) {
     collectNeeded(ti);
     std::vector<int16_t>& held = m_held[static_cast<size_t>(ti)];
     for (int16_t s : held) {
-        if (!Heisoku::isValid(s) || (g_mark[static_cast<size_t>(s)] & kNeeded) != 0) continue;
+        if (!Heisoku::isValid(s) || (trainTables().sectionMark[static_cast<size_t>(s)] & kNeeded) != 0) continue;
         if (Heisoku::m_ti[static_cast<size_t>(s)] == ti) {
             Heisoku::m_ti[static_cast<size_t>(s)] = -1;
             Heisoku::renewSignal(s);
         }
     }
     held.clear();
-    for (int16_t s : g_need) {
-        g_mark[static_cast<size_t>(s)] = 0;
+    for (int16_t s : trainTables().sectionNeed) {
+        trainTables().sectionMark[static_cast<size_t>(s)] = 0;
         if (heldByOther(ti, s)) continue;
         held.push_back(s);
         if (Heisoku::m_ti[static_cast<size_t>(s)] != ti) {
@@ -93,12 +89,11 @@ void releaseSections(int32_t ti) {
 
 void renewHeisoku() {
     // Sections held before; those nobody claims again need their signals renewed.
-    static std::vector<int16_t> s_was;
-    s_was.clear();
+    trainTables().sectionWas.clear();
     for (int32_t s = 0; s < Heisoku::size(); ++s) {
         int16_t& t = Heisoku::m_ti[static_cast<size_t>(s)];
         if (t < 0) continue;
-        s_was.push_back(static_cast<int16_t>(s));
+        trainTables().sectionWas.push_back(static_cast<int16_t>(s));
         t = -1;
     }
     for (int32_t ti = 0; ti < size(); ++ti) m_held[static_cast<size_t>(ti)].clear();
@@ -110,7 +105,7 @@ void renewHeisoku() {
         }
         claimSections(ti);
     }
-    for (int16_t s : s_was) {
+    for (int16_t s : trainTables().sectionWas) {
         if (Heisoku::m_ti[static_cast<size_t>(s)] < 0) Heisoku::renewSignal(s);
     }
 }

@@ -61,7 +61,7 @@ public:
     bool m_bModelReported = false;
 
     // The catalogue.
-    static std::vector<TrainSpec> s_o;
+    static std::vector<TrainSpec>& catalogue();
 
     // Reads the catalogue anew (see train_spec_load.cpp). Problems are
     // reported once per call through the reporter.

@@ -103,7 +103,7 @@ void TrainSpec::load() {
                 fail();
                 return;
             }
-            s_o.push_back(std::move(*t));
+            catalogue().push_back(std::move(*t));
         }
     }
 }

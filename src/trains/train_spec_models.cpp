@@ -12,7 +12,7 @@ bool validModel(int32_t i, int32_t n) { return TrainSpec::isValid(i) && n >= 0 &
 
 std::optional<TrainModelData> TrainSpec::readModel(int32_t i, int32_t n) {
     if (!validModel(i, n)) return std::nullopt;
-    TrainSpec& t = s_o[size_t(i)];
+    TrainSpec& t = catalogue()[size_t(i)];
     std::optional<TrainModelData> d = readTrainModel(folderAddress(t.m_dir), n);
     if (!d) {
         t.m_modelFailed[size_t(n)] = 1;
@@ -26,14 +26,14 @@ std::optional<TrainModelData> TrainSpec::readModel(int32_t i, int32_t n) {
 std::shared_ptr<Vel3D> TrainSpec::getVel3D(int32_t i, int32_t n) {
     if (!builder() || !validModel(i, n)) return nullptr;
     {
-        const TrainSpec& t = s_o[size_t(i)];
+        const TrainSpec& t = catalogue()[size_t(i)];
         if (t.m_t3d[size_t(n)] || t.m_modelFailed[size_t(n)]) return t.m_t3d[size_t(n)];
     }
     std::optional<TrainModelData> d = readModel(i, n);
     // The reporter shows a message box, during which the catalogue may have
     // been reloaded: look the type up again.
     if (!d || !validModel(i, n)) return nullptr;
-    TrainSpec& t = s_o[size_t(i)];
+    TrainSpec& t = catalogue()[size_t(i)];
     t.m_t3d[size_t(n)] = builder()->makeModel(*d);
     if (!t.m_t3d[size_t(n)]) t.m_modelFailed[size_t(n)] = 1;
     return t.m_t3d[size_t(n)];

@@ -25,7 +25,7 @@ bool paintable(const BMP& b) { return b.getBitsPixel() == 8; }
 std::optional<std::vector<int32_t>> readList(int32_t i, const char* name) {
     if (!TrainSpec::isValid(i)) return std::nullopt;
     try {
-        return VelJLib::readFileArray(TrainSpec::folderAddress(TrainSpec::s_o[size_t(i)].m_dir) + name);
+        return VelJLib::readFileArray(TrainSpec::folderAddress(TrainSpec::catalogue()[size_t(i)].m_dir) + name);
     } catch (const IOException&) {
     } catch (const NumberFormatException&) {
     }
@@ -53,7 +53,7 @@ int32_t TrainSpec::createColor(const TrainSpec& t) {
 
 std::optional<BMP> TrainSpec::getBMP(int32_t i, int32_t color) {
     if (!isValid(i)) return std::nullopt;
-    const TrainSpec& t = s_o[size_t(i)];
+    const TrainSpec& t = catalogue()[size_t(i)];
     std::optional<BMP> b;
     try {
         b = readBitmap(t.m_dir);

@@ -148,9 +148,9 @@ void clearDia(int32_t ti) {
     const size_t i = idx(ti);
     m_DiaIdx[i] = -1;
     const auto from = static_cast<ptrdiff_t>(i * static_cast<size_t>(m_diamax));
-    std::fill_n(m_aDiaFo.begin() + from, m_diamax, int16_t{-1});
-    std::fill_n(m_aDiaAr.begin() + from, m_diamax, -2);
-    std::fill_n(m_aDiaLe.begin() + from, m_diamax, -2);
+    std::fill_n(m_aDiaFo.begin() + from, m_diamax.get(), int16_t{-1});
+    std::fill_n(m_aDiaAr.begin() + from, m_diamax.get(), -2);
+    std::fill_n(m_aDiaLe.begin() + from, m_diamax.get(), -2);
     DiaConnect::touch(ti);
 }
 
@@ -195,7 +195,7 @@ void resizeDerived() {
     m_aDiaLe.resize(n * static_cast<size_t>(m_diamax));
     m_iPassenger.resize(n);
     m_path.assign(n, TrainPath{});
-    m_held.assign(n, {});
+    m_held.assign(n, std::vector<int16_t>{});
     for (size_t i = 0; i < n; ++i) {
         if (m_n[i] != -1) m_held[i].reserve(2 * static_cast<size_t>(std::max<int8_t>(obj[i].m_rc, 1)) + 1);
     }

@@ -11,6 +11,8 @@
 
 #include "support/j_string.h"
 #include "trains/train_path.h"
+#include "trains/trains_state.h"
+#include "support/state_column.h"
 
 namespace tetsuro::Train {
 
@@ -28,44 +30,41 @@ inline constexpr int8_t kNoSignalLimit = 100;
 // Time-scale factors (set with setTimeScale): track speed = speed in
 // 0.1 km/h x m_timesc / 4; the catalogue's acceleration and braking are
 // divided by s_iTSDenominator; m_diamax entries per timetable record.
-inline int32_t m_diamax = 2048;
-inline int64_t m_timesc = 120;
-inline int64_t s_iTSDenominator = 16;
+inline constexpr StateValue<&trainTables, &TrainTables::m_diamax> m_diamax{};
+inline constexpr StateValue<&trainTables, &TrainTables::m_timesc> m_timesc{};
+inline constexpr StateValue<&trainTables, &TrainTables::s_iTSDenominator> s_iTSDenominator{};
 
-struct Obj {
-    int8_t m_rc = 0;    // number of cars
-    int16_t m_rs = -1;  // car record of the head car
-};
+using Obj = TrainObj;
 
 // ---- saved ----
-inline std::vector<int16_t> m_n;
-inline std::vector<Obj> obj;
-inline std::vector<int16_t> m_re;   // car record of the last car
-inline std::vector<int8_t> m_Typ;
-inline std::vector<int32_t> m_Clr;  // 0xRRGGBB
-inline std::vector<int8_t> m_sName;  // kNameBytes per record, zero-filled
-inline std::vector<int16_t> m_NF;
+inline constexpr StateVector<&trainTables, &TrainTables::m_n> m_n{};
+inline constexpr StateVector<&trainTables, &TrainTables::obj> obj{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_re> m_re{};   // car record of the last car
+inline constexpr StateVector<&trainTables, &TrainTables::m_Typ> m_Typ{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_Clr> m_Clr{};  // 0xRRGGBB
+inline constexpr StateVector<&trainTables, &TrainTables::m_sName> m_sName{};  // kNameBytes per record, zero-filled
+inline constexpr StateVector<&trainTables, &TrainTables::m_NF> m_NF{};
 // Track units to the next decision point; saved in 32 bits, 64-bit here
 // because stop points add a platform and a train length.
-inline std::vector<int64_t> m_NP;
-inline std::vector<int16_t> m_di;
-inline std::vector<int32_t> m_SP;
-inline std::vector<int8_t> m_ac;
-inline std::vector<int8_t> m_Signal;
-inline std::vector<int32_t> m_iNextCount;
-inline std::vector<int64_t> m_lLastMS;
-inline std::vector<int64_t> m_IncomeD, m_IncomeM, m_IncomeY;
-inline std::vector<int16_t> m_DiaIdx;
-inline std::vector<int16_t> m_aDiaFo;  // m_diamax per record
-inline std::vector<int32_t> m_aDiaAr;
-inline std::vector<int32_t> m_aDiaLe;
-inline std::vector<int32_t> m_iPassenger;
+inline constexpr StateVector<&trainTables, &TrainTables::m_NP> m_NP{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_di> m_di{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_SP> m_SP{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_ac> m_ac{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_Signal> m_Signal{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_iNextCount> m_iNextCount{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_lLastMS> m_lLastMS{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_IncomeD> m_IncomeD{}; inline constexpr StateVector<&trainTables, &TrainTables::m_IncomeM> m_IncomeM{}; inline constexpr StateVector<&trainTables, &TrainTables::m_IncomeY> m_IncomeY{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_DiaIdx> m_DiaIdx{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_aDiaFo> m_aDiaFo{};  // m_diamax per record
+inline constexpr StateVector<&trainTables, &TrainTables::m_aDiaAr> m_aDiaAr{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_aDiaLe> m_aDiaLe{};
+inline constexpr StateVector<&trainTables, &TrainTables::m_iPassenger> m_iPassenger{};
 
 // ---- derived ----
-inline std::vector<TrainPath> m_path;
+inline constexpr StateVector<&trainTables, &TrainTables::m_path> m_path{};
 // Sections the train holds (at most 2 x cars + 1), so that releasing them
 // never scans the section table.
-inline std::vector<std::vector<int16_t>> m_held;
+inline constexpr StateVector<&trainTables, &TrainTables::m_held> m_held{};
 
 int32_t size();
 int32_t count();

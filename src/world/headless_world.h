@@ -14,9 +14,12 @@ public:
     // Boots to the title and starts a free game on an my x mx map.
     bool startFreeGame(int my, int mx);
 
-    // Checksum of the game state: the slot arrays (without the frame rate),
-    // the terrain, the city blocks, the track and the trains.
-    uint64_t checksum() const;
+    // Runs the game (this world current) until the clock has advanced
+    // exactly `ticks`; see HeadlessGame::runTicks.
+    bool runTicks(int64_t ticks, int64_t maxSteps);
+
+    // Checksum of the game state: every column of every table (World::checksum).
+    uint64_t checksum() { return m_world.checksum(); }
 
     World& world() { return m_world; }
     HeadlessGame& game() { return *m_game; }

@@ -3,6 +3,7 @@
 #include "city/starting_funds.h"
 #include "map/block.h"
 #include "rail/rail_core.h"
+#include "support/fnv_hash.h"
 #include "trains/train_spec.h"
 
 namespace tetsuro {
@@ -11,46 +12,69 @@ int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) { return m_runn
 
 void WorldSimulation::renewPassenger(MainCanvas&, int) { Block::restore(); }
 
+namespace {
+// The state is made before the members that keep references into it, and
+// made current at once: the controllers' constructors may read it.
+std::unique_ptr<WorldState> newCurrentState() {
+    auto s = std::make_unique<WorldState>();
+    makeCurrent(s->parts());
+    return s;
+}
+}  // namespace
+
 World::World()
-    : m_finance(m_financeHooks),
+    : m_state(newCurrentState()),
+      m_finance(m_financeHooks, m_state->finance),
       m_runner(m_finance),
       m_simulation(m_runner),
       m_accounting(m_finance, &m_simulation), m_railHooks(m_finance), m_trains(m_finance) {
-    // The rail tables are shared by the whole program: one world drives them.
     setRailHooks(&m_railHooks);
     m_railHooks.setTrains(&m_trains);
     m_financeHooks.setTrains(&m_trains);
+    GameContext& c = m_state->game;
+    m_finance.bind(c);
+    m_map = std::make_unique<MapController>(c);
+    m_view.setController(m_map.get());
+    m_trains.bind(c);
+    m_runner.bind(c);
+    m_stationHooks = std::make_unique<StationLandHooks>(m_finance, *m_map);
+    m_stations = std::make_unique<StationController>(c, m_finance, *m_map, *m_stationHooks);
+    m_stationRailHooks.setController(m_stations.get());
+    m_railHooks.setPlatforms(&m_stationRailHooks);
+    // The shared parameters and the empty map of a fresh canvas.
+    c.setDiaUnit(10);
+    c.setMapSize(0, 0);
+    c.initTimeScale();
 }
 
-World::~World() {
-    if (&railHooks() == &m_railHooks) setRailHooks(nullptr);
-    TrainSpec::setReporter({});
+World::~World() { releaseCurrent(m_state->parts()); }
+
+uint64_t World::checksum() {
+    auto scope = activate();
+    Fnv1a64 h;
+    h.add(m_state->checksum());
+    h.add(m_runner.runStateChecksum());
+    return h.value();
 }
 
 CanvasHooks World::hooks() { return CanvasHooks{&m_accounting, &m_view, nullptr}; }
 
 void World::bind(MainCanvas& canvas) {
+    auto scope = activate();
     m_canvas = &canvas;
-    m_finance.bind(canvas);
-    m_map = std::make_unique<MapController>(canvas);
-    m_view.setController(m_map.get());
-    m_trains.bind(canvas);
-    m_runner.bind(canvas);
     // The rolling stock: a failure is shown once, in a message box.
     TrainSpec::setReporter([&canvas](const J_String& m) { canvas.host().messageBox(m.toUtf8()); });
     TrainSpec::load();
-    m_stationHooks = std::make_unique<StationLandHooks>(m_finance, *m_map);
-    m_stations = std::make_unique<StationController>(canvas, m_finance, *m_map, *m_stationHooks);
-    m_stationRailHooks.setController(m_stations.get());
-    m_railHooks.setPlatforms(&m_stationRailHooks);
 }
 
 DiaClipboards& World::diaClipboards() {
+    auto scope = activate();
     if (!m_diaClipboards.fits()) m_diaClipboards.renew();
     return m_diaClipboards;
 }
 
 bool World::startFreeGame(int my, int mx) {
+    auto scope = activate();
     m_canvas->startEmptyGame();
     m_diaClipboards.renew();
     if (!m_map->startGameMap(my, mx)) return false;

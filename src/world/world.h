@@ -19,6 +19,7 @@
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
+#include "world/world_state.h"
 
 namespace tetsuro {
 
@@ -39,14 +40,30 @@ private:
 
 class World {
 public:
+    // A world with empty tables; it becomes the current world (the one whose
+    // tables the stores' names reach) and stays so until another is made
+    // current or it goes away.
     World();
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // The game's state: every table, the slots, the shared parameters.
+    WorldState& state() { return *m_state; }
+    GameContext& context() { return m_state->game; }
+    StateParts parts() { return m_state->parts(); }
+    // Makes this world current for good / for the time of a scope. Every
+    // operation of World and HeadlessWorld does the latter itself.
+    void makeCurrent() { tetsuro::makeCurrent(m_state->parts()); }
+    [[nodiscard]] StateScope activate() { return StateScope(m_state->parts()); }
+    bool isCurrent() const { return currentState() == m_state->parts(); }
+    // Checksum of the game: every column of every table (see WorldState),
+    // the trains' runs. Not the game speed, frame rate or window.
+    uint64_t checksum();
+
     // The hooks a canvas is constructed with.
     CanvasHooks hooks();
-    // Connects the controllers to the canvas once it exists.
+    // Connects the world to the canvas that shows it (message boxes).
     void bind(MainCanvas& canvas);
 
     // A new free game: the map of my x mx meshes, no track, the books reset
@@ -63,6 +80,7 @@ public:
     DiaClipboards& diaClipboards();
 
 private:
+    std::unique_ptr<WorldState> m_state;
     WorldFinanceHooks m_financeHooks;
     Finance m_finance;
     TrainRunner m_runner;

@@ -43,6 +43,7 @@ TEST(AccountingSimulation, WrapsTheOtherHooksAndRunsTheBooks) {
     HeadlessGameOptions opt;
     opt.hooks.simulation = &sim;
     HeadlessGame game(opt);
+    finance.bind(game.canvas().context());
     ASSERT_TRUE(game.startEmptyGame());
     game.canvas().slots().m_la[LA_CLOCK] = at(1, 4, 10, 22);
     ASSERT_TRUE(game.runTicks(3 * kTicksPerHour, 1000000));

@@ -34,7 +34,7 @@ struct FakeWorld : FinanceHooks {
     void chargeTrainIncome(int32_t train, int64_t a) override { trainCharges.emplace_back(train, a); }
     void resetTrainIncome(IncomePeriod p) override { resets.push_back(p); }
     void rollStationPassengers() override { ++passengerRolls; }
-    void writeStatusRecord(MainCanvas&) override { ++statusWrites; }
+    void writeStatusRecord(GameContext&) override { ++statusWrites; }
 
     int resetCount(IncomePeriod p) const {
         int n = 0;
@@ -59,7 +59,7 @@ inline int64_t ym(int year, int month) { return int64_t(year) * 12 + month - 1; 
 
 struct FinanceFixture {
     FinanceFixture() {
-        f.bind(canvas);
+        f.bind(canvas.context());
         canvas.startEmptyGame();
         f.newGame();
         f.gameStarted();
@@ -77,7 +77,7 @@ struct FinanceFixture {
 
     VirtualClock clock{0};
     RecordingHost host;
-    MainCanvas canvas{host, clock};
+    MainCanvas canvas{host, clock, gameContext()};
     FakeWorld world;
     Finance f{world};
 };

@@ -6,7 +6,7 @@ namespace tetsuro::test {
 
 // A canvas on a virtual clock with a recording host, driven headless.
 struct CanvasFixture {
-    explicit CanvasFixture(CanvasHooks hooks = {}) : canvas(host, clock, hooks), driver(canvas, clock, host) {}
+    explicit CanvasFixture(CanvasHooks hooks = {}) : canvas(host, clock, gameContext(), hooks), driver(canvas, clock, host) {}
 
     // Boots, then starts an empty free game in play at the given speed.
     void toPlay(int speed = 1, int fps = 60) {

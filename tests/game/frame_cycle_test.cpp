@@ -325,7 +325,7 @@ TEST(FrameCycle, SavingIsRefusedOutsidePlay) {
 TEST(FrameCycle, BootWaitsForAWindowSize) {
     VirtualClock clock;
     RecordingHost host;
-    MainCanvas c(host, clock);
+    MainCanvas c(host, clock, gameContext());
     EXPECT_EQ(c.wm_timer(), 50);
     EXPECT_EQ(c.state(), STATE_BOOT);
     c._wm_size(480, 640);

@@ -173,12 +173,12 @@ TEST_F(BlockTest, PackingRoundTripsAndRefusesDamagedData) {
         posO.push_back(Block::getDestinationIdxO(n));
     }
     Block::addDestinationH(1, 3, 9);
-    const auto lv = Block::m_swLV;
-    const auto sw = Block::m_sw;
+    const auto lv = Block::m_swLV.vec();
+    const auto sw = Block::m_sw.vec();
     Block::compress();
-    const auto sbC = Block::m_sbC;
-    const auto swC = Block::m_swC;
-    const auto lvC = Block::m_swLVC;
+    const auto sbC = Block::m_sbC.vec();
+    const auto swC = Block::m_swC.vec();
+    const auto lvC = Block::m_swLVC.vec();
 
     ASSERT_TRUE(Block::init(3, 4));
     Block::m_sbC = sbC;

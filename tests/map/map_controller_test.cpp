@@ -77,7 +77,7 @@ TEST_F(ControllerTest, LandTypeChangesKeepBlockPoints) {
     // Bulk changes agree with a recount from the map.
     ctl.setMapTyp(4, 4, 8, 20, 28, 0);  // only the fresh 0 meshes, clipped to the map
     EXPECT_EQ(hooks.rectMeshes, 8 * 12);
-    const auto counted = Block::m_swaValue;
+    const auto counted = Block::m_swaValue.vec();
     Block::recomputePoints();
     EXPECT_EQ(Block::m_swaValue, counted);
     EXPECT_EQ(Block::getHP(3), 32);  // rows 8..11 of block (1, 1)
@@ -346,8 +346,8 @@ TEST(ViewerModeWheel, ZoomsThroughTheViewHooks) {
     VirtualClock clock{1000};
     RecordingHost host;
     MapViewHooks view;
-    MainCanvas canvas(host, clock, CanvasHooks{nullptr, &view, nullptr});
-    MapController ctl(canvas);
+    MainCanvas canvas(host, clock, gameContext(), CanvasHooks{nullptr, &view, nullptr});
+    MapController ctl(canvas.context());
     view.setController(&ctl);
     HeadlessDriver driver(canvas, clock, host);
     ASSERT_TRUE(driver.bootToTitle());

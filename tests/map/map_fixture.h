@@ -74,8 +74,8 @@ protected:
     VirtualClock clock{1000};
     RecordingHost host;
     RecordingMapHooks hooks;
-    MainCanvas canvas{host, clock};
-    MapController ctl{canvas};
+    MainCanvas canvas{host, clock, gameContext()};
+    MapController ctl{canvas.context()};
 };
 
 }  // namespace tetsuro::test

@@ -178,8 +178,8 @@ TEST_F(MapTest, PackingRoundTripsAndRefusesDamagedData) {
     std::mt19937 rng(5);
     for (auto& t : Map::m_aTyp) t = int8_t(rng() % 4 == 0 ? rng() % 53 : 5);
     for (auto& z : Map::m_aSLv) z = int16_t(rng() % 3 == 0 ? int16_t(rng()) : int16_t(80));
-    const auto typ = Map::m_aTyp;
-    const auto slv = Map::m_aSLv;
+    const auto typ = Map::m_aTyp.vec();
+    const auto slv = Map::m_aSLv.vec();
 
     Map::compress();
     ASSERT_FALSE(Map::m_aTyC.empty());

@@ -30,7 +30,7 @@ protected:
     // Types by folder, in load order.
     std::map<std::string, std::vector<int32_t>> folders() const {
         std::map<std::string, std::vector<int32_t>> f;
-        for (int32_t i = 0; i < TrainSpec::size(); ++i) f[TrainSpec::s_o[size_t(i)].m_dir.toUtf8()].push_back(i);
+        for (int32_t i = 0; i < TrainSpec::size(); ++i) f[TrainSpec::catalogue()[size_t(i)].m_dir.toUtf8()].push_back(i);
         return f;
     }
     std::vector<std::string> m_messages;
@@ -88,7 +88,7 @@ TEST_F(GeneratedCatalogueTest, TexturesArePalettisedAndPaintable) {
         EXPECT_EQ(b->getBitsIndex(), 54 + 4 * colours);  // palette right after the 40-byte header
         for (int32_t n = 1; n < colours; ++n) EXPECT_NE(b->getPalette(n), 0) << "entry " << n << " is pure black";
         for (int32_t t : types) {
-            const auto& rules = TrainSpec::s_o[size_t(t)].m_palette;
+            const auto& rules = TrainSpec::catalogue()[size_t(t)].m_palette;
             EXPECT_LT(int64_t(rules.size()), colours);
             for (int32_t r : rules) EXPECT_NE(r, 0);
         }
@@ -118,7 +118,7 @@ TEST_F(GeneratedCatalogueTest, ModelsFaceOutwardAndFitTheirCars) {
         for (int32_t n = 0; n < 2; ++n) {
             SCOPED_TRACE(dir + " model " + std::to_string(n));
             std::string err;
-            std::optional<TrainModelData> m = readTrainModel(TrainSpec::folderAddress(TrainSpec::s_o[size_t(types[0])].m_dir), n, &err);
+            std::optional<TrainModelData> m = readTrainModel(TrainSpec::folderAddress(TrainSpec::catalogue()[size_t(types[0])].m_dir), n, &err);
             ASSERT_TRUE(m) << err;
             ASSERT_GE(m->m_ve.size(), 6u);
             Vec lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};

@@ -174,14 +174,14 @@ TEST_F(StationIndexTest, ALoadBringsBackTheDerivedData) {
     ASSERT_GT(FoBuild::count(), 5);
     sound();
     const auto entries = Station::meshIndex().entries();
-    const auto afb = Form::m_afb;
+    const auto afb = Form::m_afb.vec();
     // What a save holds.
-    const auto st = std::tuple{Station::m_y, Station::m_x, Station::m_PDH, Station::m_PDO, Station::m_PLM,
-                               Station::m_PTM, Station::m_sName};
-    const auto fo = std::tuple{Form::m_st, Form::m_no, Form::m_DD};
-    const auto fb = std::tuple{FoBuild::m_typ, FoBuild::m_fo, FoBuild::m_ri, FoBuild::m_fz, FoBuild::m_fy,
-                               FoBuild::m_fx, FoBuild::m_tz, FoBuild::m_ty, FoBuild::m_tx, FoBuild::m_gym};
-    const auto sb = StBuild::obj;
+    const auto st = std::tuple{Station::m_y.vec(), Station::m_x.vec(), Station::m_PDH.vec(), Station::m_PDO.vec(), Station::m_PLM.vec(),
+                               Station::m_PTM.vec(), Station::m_sName.vec()};
+    const auto fo = std::tuple{Form::m_st.vec(), Form::m_no.vec(), Form::m_DD.vec()};
+    const auto fb = std::tuple{FoBuild::m_typ.vec(), FoBuild::m_fo.vec(), FoBuild::m_ri.vec(), FoBuild::m_fz.vec(), FoBuild::m_fy.vec(),
+                               FoBuild::m_fx.vec(), FoBuild::m_tz.vec(), FoBuild::m_ty.vec(), FoBuild::m_tx.vec(), FoBuild::m_gym.vec()};
+    const auto sb = StBuild::obj.vec();
     StationCore::reset();
     std::tie(Station::m_y, Station::m_x, Station::m_PDH, Station::m_PDO, Station::m_PLM, Station::m_PTM,
              Station::m_sName) = st;

@@ -15,15 +15,15 @@ class TrainCommandsTest : public TrainTest {
 protected:
     void SetUp() override {
         TrainTest::SetUp();
-        canvas = std::make_unique<MainCanvas>(host, clock);
+        canvas = std::make_unique<MainCanvas>(host, clock, gameContext());
         canvas->setMeshSize(100);
         canvas->setMapSize(256, 256);
         canvas->startEmptyGame();
-        finance.bind(*canvas);
+        finance.bind(canvas->context());
         finance.newGame();
         finance.gameStarted();
         finance.setFund(10000000);
-        trains.bind(*canvas);
+        trains.bind(canvas->context());
         addType(u8"快速", 120, 200);  // type 2: 200000 a car
         ASSERT_GE(lay(5000, 1000, 5000, 6000), 0);
     }

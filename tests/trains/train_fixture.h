@@ -60,7 +60,7 @@ inline void addTestTrainType(const char8_t* name, int32_t speed, int32_t length)
     t.m_length = length;
     t.m_id = TrainSpec::size();
     t.m_color = 0x123456;
-    TrainSpec::s_o.push_back(t);
+    TrainSpec::catalogue().push_back(t);
 }
 
 class TrainTest : public ::testing::Test {

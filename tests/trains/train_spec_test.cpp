@@ -26,8 +26,8 @@ TEST_F(TrainSpecTest, TypesAreNumberedAcrossFoldersInLoadOrder) {
     const char* dirs[] = {"local", "local", "express"};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(TrainSpec::getName(i).toUtf8(), names[i]);
-        EXPECT_EQ(TrainSpec::s_o[size_t(i)].m_dir.toUtf8(), dirs[i]);
-        EXPECT_EQ(TrainSpec::s_o[size_t(i)].m_id, i);
+        EXPECT_EQ(TrainSpec::catalogue()[size_t(i)].m_dir.toUtf8(), dirs[i]);
+        EXPECT_EQ(TrainSpec::catalogue()[size_t(i)].m_id, i);
     }
     EXPECT_EQ(TrainSpec::getSpeed(1), 120);
     EXPECT_EQ(TrainSpec::getAcceleration(1), 128);
@@ -35,7 +35,7 @@ TEST_F(TrainSpecTest, TypesAreNumberedAcrossFoldersInLoadOrder) {
     EXPECT_EQ(TrainSpec::getMiddle(1), 1);
     EXPECT_EQ(TrainSpec::getLength(1), 195);
     EXPECT_EQ(TrainSpec::getMiddle(2), 2);
-    EXPECT_EQ(TrainSpec::s_o[2].m_t3d.size(), 2u);
+    EXPECT_EQ(TrainSpec::catalogue()[2].m_t3d.size(), 2u);
 }
 
 TEST_F(TrainSpecTest, EmptySecondLineOfTheListEndsIt) {
@@ -156,7 +156,7 @@ TEST_F(TrainSpecTest, ValuesAreClampedOnLoad) {
         EXPECT_EQ(TrainSpec::getBreaking(i), cases[i].braking);
         EXPECT_EQ(TrainSpec::getMiddle(i), cases[i].middle);
         EXPECT_EQ(TrainSpec::getLength(i), cases[i].length);
-        EXPECT_EQ(TrainSpec::s_o[size_t(i)].m_t3d.size(), size_t(cases[i].middle));
+        EXPECT_EQ(TrainSpec::catalogue()[size_t(i)].m_t3d.size(), size_t(cases[i].middle));
     }
 }
 
@@ -181,9 +181,9 @@ TEST_F(TrainSpecTest, MalformedLinesAreSkippedAndReportedOnce) {
     for (int i = 0; i < TrainSpec::size(); ++i) names.push_back(TrainSpec::getName(i).toUtf8());
     EXPECT_EQ(names, (std::vector<std::string>{"good1", "trailing", "trailrule", "good2"}));
     // A trailing tab is an absent field, not a rule.
-    EXPECT_TRUE(TrainSpec::s_o[1].m_palette.empty());
+    EXPECT_TRUE(TrainSpec::catalogue()[1].m_palette.empty());
     EXPECT_EQ(TrainSpec::getColor(1), TrainSpec::colorFromId(1));
-    EXPECT_EQ(TrainSpec::s_o[2].m_palette, std::vector<int32_t>{0xFF00FF});
+    EXPECT_EQ(TrainSpec::catalogue()[2].m_palette, std::vector<int32_t>{0xFF00FF});
 }
 
 // Trains keep their type in one signed byte: types beyond 127 could never

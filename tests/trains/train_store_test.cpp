@@ -123,7 +123,7 @@ TEST_F(TrainLoadTest, PathsAreRebuiltFromTheCarEnds) {
 }
 
 TEST_F(TrainLoadTest, TrainsOfAMissingTypeOrWithEndsOffTheTrackAreTakenOff) {
-    TrainSpec::s_o.pop_back();  // type 1 is gone
+    TrainSpec::catalogue().pop_back();  // type 1 is gone
     Train::afterLoad();
     EXPECT_TRUE(Train::isPlaced(straddling));
     EXPECT_FALSE(Train::isPlaced(other));

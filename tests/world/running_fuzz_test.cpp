@@ -4,6 +4,7 @@
 // stands still for more than a step or two, a run needs a bounded number of
 // steps, and a train never runs through a platform it fits whose rules
 // said stop.
+#include "support/connector.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,8 +135,10 @@ TEST(RunningFuzz, RandomWorldsKeepTheWatchdogAndTheStops) {
     constexpr int kMaxCalls = 20000;
     constexpr int kMaxStill = 4;
     int built = 0, stopsChecked = 0, maxCalls = 0, maxStill = 0;
-    // The catalogue is read when the first world is built.
-    { RunWorld boot("{\"map\": {\"rows\": 8, \"columns\": 8}}"); }
+    // The worlds are drawn from the catalogue every world reads: read it
+    // into the test's scratch state.
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    TrainSpec::load();
     for (int n = 0; n < kWorlds; ++n) {
         const FuzzWorld fw = randomWorld(0x5eed0000u + uint64_t(n));
         SCOPED_TRACE(fw.what);

@@ -269,7 +269,7 @@ TEST(RunningVariants, RatesThatDivideToZeroStillRun) {
         TrainSpec& type;
         TrainSpec saved;
         ~Restore() { type = saved; }
-    } restore{TrainSpec::s_o[0], TrainSpec::s_o[0]};
+    } restore{TrainSpec::catalogue()[0], TrainSpec::catalogue()[0]};
     restore.type.m_accelera = restore.type.m_breaking = 16;
     ASSERT_EQ(Train::getAcceleration(0), 0);
     w.runPieces(w.clock() + 3 * kTicksPerHour, kTicksPerHour);

@@ -39,7 +39,7 @@ TEST(FinanceYearScenario, CloseInAprilAndPayInMay) {
     YearRun r;
     MainCanvas& c = r.game.canvas();
     ASSERT_TRUE(r.game.startEmptyGame());
-    r.finance.bind(c);
+    r.finance.bind(c.context());
     r.finance.newGame();
     c.slots().m_la[LA_CLOCK] = at(2, 3, 1, 9);
     r.finance.setFund(startingFunds(StartMode::Free, 256, 256, 100));
