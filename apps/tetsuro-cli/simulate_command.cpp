@@ -231,9 +231,7 @@ int runSimulate(std::span<const char* const> args) {
         game.canvas().initTimeScale();
     }
 
-    TrainRunner& runner = world.world().runner();
-    log.setInner(&runner.hooks());
-    runner.setHooks(&log);
+    world.world().addRunningObserver(&log);
 
     const int64_t start = game.canvas().clock();
     const int64_t ticks = hours * kTicksPerHour;

@@ -10,7 +10,7 @@ namespace tetsuro {
 
 class Finance;
 
-class AccountingSimulation : public SimulationHooks {
+class AccountingSimulation final : public SimulationHooks {
 public:
     // inner may be null: the frame cycle's defaults then run the rest.
     explicit AccountingSimulation(Finance& finance, SimulationHooks* inner = nullptr)
@@ -29,7 +29,7 @@ public:
 
 private:
     Finance& m_finance;
-    SimulationHooks m_default;
+    NullSimulationHooks m_default;
     SimulationHooks* m_inner;
 };
 

@@ -4,7 +4,7 @@
 
 namespace tetsuro {
 
-int64_t SimulationHooks::advanceTrain(MainCanvas& c, int64_t step) {
+int64_t NullSimulationHooks::advanceTrain(MainCanvas& c, int64_t step) {
     c.slots().m_la[LA_CLOCK] += step;
     return step;
 }

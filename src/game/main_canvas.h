@@ -195,9 +195,9 @@ private:
     IHost& m_host;
     const IClock& m_clock;
     CanvasHooks m_hooks;
-    SimulationHooks m_defaultSimulation;
-    ViewHooks m_defaultView;
-    StateHooks m_defaultState;
+    NullSimulationHooks m_defaultSimulation;
+    NullViewHooks m_defaultView;
+    NullStateHooks m_defaultState;
 
     GameContext& m_ctx;
     GameSlots& m_slots;

@@ -77,7 +77,7 @@ struct MapState {
     BlockTables block;
     // The hooks the map calls: the do-nothing ones until a world installs
     // its own.
-    MapHooks nullHooks;
+    NullMapHooks nullHooks;
     MapHooks* hooks = &nullHooks;
 
     MapState() = default;

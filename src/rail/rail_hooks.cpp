@@ -9,13 +9,13 @@
 
 namespace tetsuro {
 
-RailViewRect RailHooks::viewRect() {
+RailViewRect wholeMapViewRect() {
     return RailViewRect{0, 0, int64_t{Sub::s_iMY} * Sub::m_iMS, int64_t{Sub::s_iMX} * Sub::m_iMS};
 }
 
-int32_t RailHooks::diaCount() { return Sub::getDiaCount(); }
+int32_t NullRailHooks::diaCount() { return Sub::getDiaCount(); }
 
-int32_t RailHooks::diaIndex() { return Sub::getDiaIndex(); }
+int32_t NullRailHooks::diaIndex() { return Sub::getDiaIndex(); }
 
 RailHooks& railHooks() { return *railState().hooks; }
 

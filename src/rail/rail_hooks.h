@@ -61,51 +61,68 @@ public:
     // ---- platforms and stations ----
     // A platform building stands on piece n (it may not be lengthened,
     // merged into or branched from).
-    virtual bool hasPlatformBuilding(int32_t /*n*/) { return false; }
+    virtual bool hasPlatformBuilding(int32_t n) = 0;
     // Piece n belongs to a platform (it does not pass its section on).
-    virtual bool hasPlatform(int32_t /*n*/) { return false; }
+    virtual bool hasPlatform(int32_t n) = 0;
     // The marker platform buildings ask for at a point with two piece ends
     // of equal speed class: 1 where a platform ends, -1 for none.
-    virtual int platformMarker(const RailPoint& /*p*/) { return -1; }
+    virtual int platformMarker(const RailPoint& p) = 0;
     // The two pieces of platform fo ({-1, -1} when there is none).
-    virtual std::array<int32_t, 2> platformPieces(int32_t /*fo*/) { return {-1, -1}; }
+    virtual std::array<int32_t, 2> platformPieces(int32_t fo) = 0;
     // Piece n changed shape: refresh the platform links to it.
-    virtual void refreshPlatformLinks(int32_t /*n*/) {}
+    virtual void refreshPlatformLinks(int32_t n) = 0;
     // Piece n is about to be erased: detach it from stations and platforms.
-    virtual void detachPiece(int32_t /*n*/) {}
+    virtual void detachPiece(int32_t n) = 0;
     // Piece n is being removed by the player: its platform links and
     // buildings go too. Returns further points whose markers the removal
     // changed (ends of platform buildings that went with it); they are
     // reconciled once the piece is erased, with its own two ends.
-    virtual std::vector<RailPoint> removePlatformsOn(int32_t /*n*/) { return {}; }
+    virtual std::vector<RailPoint> removePlatformsOn(int32_t n) = 0;
 
     // ---- trains ----
     // A piece was split, merged, reversed, lengthened or erased.
-    virtual void topologyEdited(const RailEdit& /*e*/) {}
+    virtual void topologyEdited(const RailEdit& e) = 0;
     // Sections were joined or re-cut: trains re-establish what they hold.
-    virtual void renewTrainSections() {}
+    virtual void renewTrainSections() = 0;
 
     // ---- view ----
     // Drop the cached 3D meshes built from the drawing list.
-    virtual void drop3DCache() {}
-    // The area in view; the default is the whole map.
-    virtual RailViewRect viewRect();
+    virtual void drop3DCache() = 0;
+    // The area in view.
+    virtual RailViewRect viewRect() = 0;
 
     // ---- timetable ----
-    // Timetable slots per day and the current slot; by default from the
-    // timetable unit and the game clock.
-    virtual int32_t diaCount();
-    virtual int32_t diaIndex();
+    // Timetable slots per day and the current slot.
+    virtual int32_t diaCount() = 0;
+    virtual int32_t diaIndex() = 0;
 
     // ---- finance ----
-    virtual bool canAfford(int64_t /*cost*/) { return true; }
-    virtual void charge(int64_t /*cost*/) {}
+    virtual bool canAfford(int64_t cost) = 0;
+    virtual void charge(int64_t cost) = 0;
 };
 
-// The stand-in until the real subsystems are wired: approves every cost and
-// records what was charged.
+// The whole map, the view of a game with no window.
+RailViewRect wholeMapViewRect();
+
+// The stand-in of a rail core with no world (tests, benchmarks): no
+// platforms, no trains, no 3D view; the area in view is the whole map, the
+// timetable slot comes from the timetable unit and the game clock; every
+// cost is approved and recorded.
 class NullRailHooks : public RailHooks {
 public:
+    bool hasPlatformBuilding(int32_t) override { return false; }
+    bool hasPlatform(int32_t) override { return false; }
+    int platformMarker(const RailPoint&) override { return -1; }
+    std::array<int32_t, 2> platformPieces(int32_t) override { return {-1, -1}; }
+    void refreshPlatformLinks(int32_t) override {}
+    void detachPiece(int32_t) override {}
+    std::vector<RailPoint> removePlatformsOn(int32_t) override { return {}; }
+    void topologyEdited(const RailEdit&) override {}
+    void renewTrainSections() override {}
+    void drop3DCache() override {}
+    RailViewRect viewRect() override { return wholeMapViewRect(); }
+    int32_t diaCount() override;
+    int32_t diaIndex() override;
     bool canAfford(int64_t cost) override { return cost <= m_budget; }
     void charge(int64_t cost) override {
         m_charged += cost;

@@ -11,7 +11,7 @@
 
 namespace tetsuro {
 
-class StationLandHooks : public StationHooks {
+class StationLandHooks : public NullStationHooks {
 public:
     StationLandHooks(Finance& finance, MapController& map) : m_finance(finance), m_map(map) {}
 

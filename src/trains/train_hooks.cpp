@@ -6,7 +6,7 @@
 namespace tetsuro {
 
 
-void TrainHooks::searchForm(int32_t ti) { Train::searchForm(ti); }
+void NullTrainHooks::searchForm(int32_t ti) { Train::searchForm(ti); }
 
 TrainHooks& trainHooks() { return *trainsState().hooks; }
 

@@ -103,6 +103,15 @@ void setNonPlacement_Rail(int32_t rail) {
     }
 }
 
+std::vector<int32_t> placedOn(int32_t n) {
+    std::vector<int32_t> out;
+    if (n < 0) return out;
+    for (int32_t ti = 0; ti < size(); ++ti) {
+        if (isPlaced(ti) && standsOn(ti, n)) out.push_back(ti);
+    }
+    return out;
+}
+
 int32_t setNonPlacement_MissingType() {
     int32_t taken = 0;
     for (int32_t ti = 0; ti < size(); ++ti) {

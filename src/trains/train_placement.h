@@ -2,6 +2,7 @@
 // Putting trains on the track and taking them off, and the cached real
 // coordinates of their car ends.
 #include <cstdint>
+#include <vector>
 
 namespace tetsuro::Train {
 
@@ -25,6 +26,9 @@ void setNonPlacement(int32_t ti);
 // Takes off every train standing on piece `rail` (a car end on it, or a car
 // spanning it).
 void setNonPlacement_Rail(int32_t rail);
+// The placed trains standing on piece n (a car end on it, or a car
+// spanning it), in record order.
+std::vector<int32_t> placedOn(int32_t n);
 // Takes off every placed train whose type the catalogue no longer has (it
 // can shrink when reloaded); the number taken off.
 int32_t setNonPlacement_MissingType();

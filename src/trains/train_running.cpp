@@ -28,7 +28,6 @@ namespace tetsuro {
 
 namespace {
 
-RunningHooks g_noHooks;
 
 constexpr int64_t kWeekTicks = 36288000;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
@@ -84,7 +83,7 @@ uint64_t TrainRunner::runStateChecksum() const {
     return h.value();
 }
 
-RunningHooks& TrainRunner::hooks() { return m_hooks != nullptr ? *m_hooks : g_noHooks; }
+RunningHooks& TrainRunner::hooks() { return m_hooks != nullptr ? *m_hooks : m_noHooks; }
 
 int64_t& TrainRunner::clock() { return m_canvas->slots.m_la[LA_CLOCK]; }
 

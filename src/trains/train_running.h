@@ -20,29 +20,41 @@ namespace tetsuro {
 struct GameContext;
 class Finance;
 
-// What running tells the rest of the game. The defaults do nothing: no
-// travellers, no panels, no event log.
+// What running tells the rest of the game.
 class RunningHooks {
 public:
     virtual ~RunningHooks() = default;
     // A train stopped at platform fi (after its arrival was recorded) and
     // left it (after its departure was recorded); clock is LA_CLOCK then.
-    virtual void arrived(int32_t /*ti*/, int32_t /*fi*/, int64_t /*clock*/) {}
-    virtual void departed(int32_t /*ti*/, int32_t /*fi*/, int64_t /*clock*/) {}
+    virtual void arrived(int32_t ti, int32_t fi, int64_t clock) = 0;
+    virtual void departed(int32_t ti, int32_t fi, int64_t clock) = 0;
     // Train ti is about to be taken off the track at a dead end where it
     // could not turn round (its riders are put off by the train hooks).
-    virtual void takenOff(int32_t /*ti*/, int64_t /*clock*/) {}
+    virtual void takenOff(int32_t ti, int64_t clock) = 0;
     // Riders get off at platform fi and pay their fares / get on there.
-    virtual void alight(int32_t /*ti*/, int32_t /*fi*/) {}
-    virtual void board(int32_t /*ti*/, int32_t /*fi*/) {}
+    virtual void alight(int32_t ti, int32_t fi) = 0;
+    virtual void board(int32_t ti, int32_t fi) = 0;
     // Travellers on foot move by the ticks of the step just made; called
     // after every step, before that step's boarding and alighting.
-    virtual void travellersAdvance(int64_t /*ticks*/) {}
+    virtual void travellersAdvance(int64_t ticks) = 0;
     // The train becomes the selected one (its timetable record was full).
-    virtual void selectTrain(int32_t /*ti*/) {}
+    virtual void selectTrain(int32_t ti) = 0;
     // The selected train's head entered a rail of platform fi: the train
     // panel shows its station.
-    virtual void headOnPlatform(int32_t /*ti*/, int32_t /*fi*/) {}
+    virtual void headOnPlatform(int32_t ti, int32_t fi) = 0;
+};
+
+// Nobody listening: no travellers, no panels, no event log.
+class NullRunningHooks : public RunningHooks {
+public:
+    void arrived(int32_t /*ti*/, int32_t /*fi*/, int64_t /*clock*/) override {}
+    void departed(int32_t /*ti*/, int32_t /*fi*/, int64_t /*clock*/) override {}
+    void takenOff(int32_t /*ti*/, int64_t /*clock*/) override {}
+    void alight(int32_t /*ti*/, int32_t /*fi*/) override {}
+    void board(int32_t /*ti*/, int32_t /*fi*/) override {}
+    void travellersAdvance(int64_t /*ticks*/) override {}
+    void selectTrain(int32_t /*ti*/) override {}
+    void headOnPlatform(int32_t /*ti*/, int32_t /*fi*/) override {}
 };
 
 // Counters of the work done, for the benchmark's breakdown. Times are only
@@ -63,7 +75,8 @@ public:
     explicit TrainRunner(Finance& finance) : m_finance(finance) {}
 
     void bind(GameContext& context) { m_canvas = &context; }
-    // Null restores the do-nothing hooks; the caller keeps them alive.
+    // Null restores NullRunningHooks; the caller keeps them alive. A world
+    // installs its own once; observers join those (World::addRunningObserver).
     void setHooks(RunningHooks* hooks);
     RunningHooks& hooks();
 
@@ -138,6 +151,7 @@ private:
     Finance& m_finance;
     GameContext* m_canvas = nullptr;
     RunningHooks* m_hooks = nullptr;
+    NullRunningHooks m_noHooks;
     bool m_literal = false;
     bool m_profiling = false;
     RunningStats m_stats;

@@ -185,7 +185,7 @@ struct TrainsState {
     StBuildTables stBuild;
     PlatformTables platform;
     // The hooks trains call: the defaults until a world installs its own.
-    TrainHooks nullHooks;
+    NullTrainHooks nullHooks;
     TrainHooks* hooks = &nullHooks;
 
     TrainsState() = default;

@@ -3,6 +3,11 @@
 #include "city/starting_funds.h"
 #include "map/block.h"
 #include "rail/rail_core.h"
+#include "rail/rail_search.h"
+#include "trains/train_placement.h"
+#include "trains/train_store.h"
+
+#include <algorithm>
 #include "support/fnv_hash.h"
 #include "trains/train_spec.h"
 
@@ -29,6 +34,9 @@ World::World()
       m_simulation(m_runner),
       m_accounting(m_finance, &m_simulation), m_railHooks(m_finance), m_trains(m_finance) {
     setRailHooks(&m_railHooks);
+    setMapHooks(&m_mapHooks);
+    setTrainHooks(&m_trainHooks);
+    m_runner.setHooks(&m_runningHooks);
     m_railHooks.setTrains(&m_trains);
     m_financeHooks.setTrains(&m_trains);
     GameContext& c = m_state->game;
@@ -37,7 +45,7 @@ World::World()
     m_view.setController(m_map.get());
     m_trains.bind(c);
     m_runner.bind(c);
-    m_stationHooks = std::make_unique<StationLandHooks>(m_finance, *m_map);
+    m_stationHooks = std::make_unique<WorldStationHooks>(m_finance, *m_map, *this);
     m_stations = std::make_unique<StationController>(c, m_finance, *m_map, *m_stationHooks);
     m_stationRailHooks.setController(m_stations.get());
     m_railHooks.setPlatforms(&m_stationRailHooks);
@@ -57,7 +65,26 @@ uint64_t World::checksum() {
     return h.value();
 }
 
-CanvasHooks World::hooks() { return CanvasHooks{&m_accounting, &m_view, nullptr}; }
+CanvasHooks World::hooks() { return CanvasHooks{&m_accounting, &m_view, &m_stateHooks}; }
+
+void WorldStationHooks::takeTrainsOff(const RailPoint& a, const RailPoint& b) {
+    // Every train with a car on a piece through either point, in record
+    // order, each told to the running observers as running tells a train
+    // taken off at a dead end.
+    std::vector<int32_t> trains;
+    for (const RailPoint& p : {a, b}) {
+        for (int32_t n : Rail::getAll_RZYX(p.z, p.y, p.x)) {
+            for (int32_t ti : Train::placedOn(n)) trains.push_back(ti);
+        }
+    }
+    std::sort(trains.begin(), trains.end());
+    trains.erase(std::unique(trains.begin(), trains.end()), trains.end());
+    for (int32_t ti : trains) {
+        if (!Train::isPlaced(ti)) continue;
+        m_world.runningHooks().takenOff(ti, m_world.context().clock());
+        Train::setNonPlacement(ti);
+    }
+}
 
 void World::bind(MainCanvas& canvas) {
     auto scope = activate();

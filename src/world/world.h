@@ -19,20 +19,32 @@
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
+#include "world/world_running_hooks.h"
+#include "world/world_small_hooks.h"
 #include "world/world_state.h"
 
 namespace tetsuro {
 
 // The per-step work of the subsystems that have landed, in the order the
 // simulation step runs it. Accounting wraps this (see World).
-class WorldSimulation : public SimulationHooks {
+class WorldSimulation final : public SimulationHooks {
 public:
     explicit WorldSimulation(TrainRunner& runner) : m_runner(runner) {}
     // The trains run and carry the clock.
     int64_t advanceTrain(MainCanvas& c, int64_t step) override;
+    // No road cars and no driving view yet.
+    void carAdvance(MainCanvas&, int64_t) override {}
+    bool isDriving(const MainCanvas&) const override { return false; }
+    void driveView(MainCanvas&) override {}
     // Hourly: the travel counters of the city blocks decay (trip generation
     // will run here as well).
     void renewPassenger(MainCanvas& c, int hourOfDay) override;
+    // Trips, eviction and city growth come with travellers and land.
+    void renewDestination(MainCanvas&, int) override {}
+    void depart(MainCanvas&) override {}
+    void develop(MainCanvas&) override {}
+    // The accounting wraps this and runs the date update itself.
+    bool putDT(MainCanvas&) override { return false; }
 
 private:
     TrainRunner& m_runner;
@@ -79,6 +91,12 @@ public:
     // The timetable clipboards, emptied whenever the day length changed.
     DiaClipboards& diaClipboards();
 
+    // Observers of running (event log, recorders) join the world's running
+    // hooks; they never replace them.
+    void addRunningObserver(RunningHooks* o) { m_runningHooks.addObserver(o); }
+    void removeRunningObserver(RunningHooks* o) { m_runningHooks.removeObserver(o); }
+    WorldRunningHooks& runningHooks() { return m_runningHooks; }
+
 private:
     std::unique_ptr<WorldState> m_state;
     WorldFinanceHooks m_financeHooks;
@@ -90,11 +108,15 @@ private:
     WorldRailHooks m_railHooks;
     TrainController m_trains;
     std::unique_ptr<MapController> m_map;
-    std::unique_ptr<StationLandHooks> m_stationHooks;
+    std::unique_ptr<WorldStationHooks> m_stationHooks;
     std::unique_ptr<StationController> m_stations;
     StationRailHooks m_stationRailHooks;
     DiaClipboards m_diaClipboards;
     MainCanvas* m_canvas = nullptr;
+    WorldRunningHooks m_runningHooks;
+    WorldMapHooks m_mapHooks;
+    WorldTrainHooks m_trainHooks;
+    WorldStateHooks m_stateHooks;
 };
 
 }  // namespace tetsuro

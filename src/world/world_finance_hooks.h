@@ -10,7 +10,7 @@
 
 namespace tetsuro {
 
-class WorldFinanceHooks : public FinanceHooks {
+class WorldFinanceHooks final : public FinanceHooks {
 public:
     void setTrains(TrainController* trains) { m_trains = trains; }
 
@@ -27,6 +27,9 @@ public:
     void resetTrainIncome(IncomePeriod period) override {
         if (m_trains != nullptr) m_trains->resetTrainIncome(period);
     }
+
+    // There is no status record to write until saving lands.
+    void writeStatusRecord(GameContext&) override {}
 
 private:
     TrainController* m_trains = nullptr;

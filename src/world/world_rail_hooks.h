@@ -4,11 +4,12 @@
 // trains. The 3D view and timetables keep the rail core's defaults.
 #include "city/finance.h"
 #include "rail/rail_hooks.h"
+#include "support/sub_dia.h"
 #include "trains/train_commands.h"
 
 namespace tetsuro {
 
-class WorldRailHooks : public RailHooks {
+class WorldRailHooks final : public RailHooks {
 public:
     explicit WorldRailHooks(Finance& finance) : m_finance(finance) {}
     // A player's construction: cash + assets must cover it (the shortfall
@@ -43,6 +44,13 @@ public:
     std::vector<RailPoint> removePlatformsOn(int32_t n) override {
         return m_platforms ? m_platforms->removePlatformsOn(n) : std::vector<RailPoint>{};
     }
+
+    // No 3D view and no window yet: nothing cached, the whole map in view.
+    void drop3DCache() override {}
+    RailViewRect viewRect() override { return wholeMapViewRect(); }
+    // The timetable slots of the game's unit and clock.
+    int32_t diaCount() override { return Sub::getDiaCount(); }
+    int32_t diaIndex() override { return Sub::getDiaIndex(); }
 
 private:
     Finance& m_finance;

@@ -12,12 +12,12 @@ using test::at;
 
 // Every piece of the step but the date update goes to the wrapped hooks;
 // the date update runs the books.
-struct CountingSimulation : SimulationHooks {
+struct CountingSimulation : NullSimulationHooks {
     int advances = 0, cars = 0, drivingAsks = 0, passengers = 0, destinations = 0, departs = 0, develops = 0,
         putDTs = 0;
     int64_t advanceTrain(MainCanvas& c, int64_t step) override {
         ++advances;
-        return SimulationHooks::advanceTrain(c, step);
+        return NullSimulationHooks::advanceTrain(c, step);
     }
     void carAdvance(MainCanvas&, int64_t) override { ++cars; }
     bool isDriving(const MainCanvas&) const override {

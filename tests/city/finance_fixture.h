@@ -14,7 +14,7 @@
 
 namespace tetsuro::test {
 
-struct FakeWorld : FinanceHooks {
+struct FakeWorld : NullFinanceHooks {
     struct Asset {
         int64_t price;
         int64_t boughtYm;

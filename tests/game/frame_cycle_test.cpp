@@ -12,7 +12,7 @@ namespace {
 using test::CanvasFixture;
 
 // Records what the simulation step hands to the subsystems.
-struct RecordingSimulation : SimulationHooks {
+struct RecordingSimulation : NullSimulationHooks {
     std::vector<int64_t> steps, hours;
     int putDTCalls = 0;
     bool closeYear = false;
@@ -35,7 +35,7 @@ struct RecordingSimulation : SimulationHooks {
             nestedTimer = nested->wm_timer();
             nested = nullptr;
         }
-        return SimulationHooks::advanceTrain(c, step);
+        return NullSimulationHooks::advanceTrain(c, step);
     }
     void renewPassenger(MainCanvas& c, int hourOfDay) override {
         hours.push_back(hourOfDay);

@@ -32,7 +32,7 @@ protected:
 };
 
 // A hook object that records what the map asked of the later subsystems.
-struct RecordingMapHooks : MapHooks {
+struct RecordingMapHooks : NullMapHooks {
     void clearGroundID(int32_t patch) override { groundPatches.push_back(patch); }
     void clearGroundIDAll() override { ++groundAll; }
     void deleteObject_myx(int32_t my, int32_t mx) override { objectMeshes.push_back({my, mx}); }

@@ -39,7 +39,7 @@ protected:
     VirtualClock clock{0};
     RecordingHost host;
     std::unique_ptr<MainCanvas> canvas;
-    FinanceHooks books;
+    NullFinanceHooks books;
     Finance finance{books};
     TrainController trains{finance};
 };

@@ -44,7 +44,7 @@ inline std::string lines(const std::vector<std::string>& v) {
 }
 
 // Records the riders taken off; platform search as without platforms.
-class RecordingTrainHooks : public TrainHooks {
+class RecordingTrainHooks : public NullTrainHooks {
 public:
     void takeOffRiders(int32_t ti) override { takenOff.push_back(ti); }
     std::vector<int32_t> takenOff;

@@ -54,7 +54,7 @@ protected:
 };
 
 // Every call it receives, as text.
-class RecordingHooks : public RunningHooks {
+class RecordingHooks : public NullRunningHooks {
 public:
     std::vector<std::string> calls;
     void arrived(int32_t ti, int32_t fi, int64_t c) override { add("arrived", ti, fi, c); }

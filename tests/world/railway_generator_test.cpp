@@ -108,9 +108,9 @@ TEST(RailwayGenerator, TrainsGoRoundStoppingAtPlatformAfterPlatform) {
     ASSERT_TRUE(buildWorld(w, g.world).ok);
     testing_running::EventRecorder recorder;
     TrainRunner& runner = w.world().runner();
-    runner.setHooks(&recorder);
+    w.world().addRunningObserver(&recorder);
     for (int h = 0; h < 2; ++h) runner.advanceTrain(kTicksPerHour);
-    runner.setHooks(nullptr);
+    w.world().removeRunningObserver(&recorder);
 
     std::map<int32_t, std::set<int32_t>> platformsReached;
     for (const testing_running::RunEvent& e : recorder.events) {

@@ -19,16 +19,16 @@ HeadlessGameOptions optionsAt(int speed) {
 RunWorld::RunWorld(const std::string& json, int speed) : world(std::make_unique<HeadlessWorld>(optionsAt(speed))) {
     const WorldBuildResult built = buildWorldFromText(*world, json);
     if (!built.ok) error = built.error;
-    runner().setHooks(&recorder);
+    world->world().addRunningObserver(&recorder);
 }
 
 RunWorld::RunWorld(const WorldSpec& desc, int speed) : world(std::make_unique<HeadlessWorld>(optionsAt(speed))) {
     const WorldBuildResult built = buildWorld(*world, desc);
     if (!built.ok) error = built.error;
-    runner().setHooks(&recorder);
+    world->world().addRunningObserver(&recorder);
 }
 
-RunWorld::~RunWorld() { runner().setHooks(nullptr); }
+RunWorld::~RunWorld() { world->world().removeRunningObserver(&recorder); }
 
 void RunWorld::runPieces(int64_t until, int64_t piece) {
     while (clock() < until) runner().advanceTrain(std::min(piece, until - clock()));

@@ -21,7 +21,7 @@ struct RunEvent {
     friend bool operator==(const RunEvent&, const RunEvent&) = default;
 };
 
-class EventRecorder : public RunningHooks {
+class EventRecorder : public NullRunningHooks {
 public:
     void arrived(int32_t ti, int32_t fi, int64_t clock) override { events.push_back({'A', clock, ti, fi}); }
     void departed(int32_t ti, int32_t fi, int64_t clock) override { events.push_back({'D', clock, ti, fi}); }

@@ -32,7 +32,7 @@ TEST(RunningShuttle, KeepsTimeAndBooksOverThreeDays) {
     CheckingRecorder rec;
     RunWorld w(readExampleFile("shuttle.json"));
     ASSERT_EQ(w.error, "");
-    w.runner().setHooks(&rec);
+    w.world->world().addRunningObserver(&rec);
     const int64_t start = w.clock();
     const int64_t day1 = start / kTicksPerDay * kTicksPerDay;  // midnight before the start
     const int64_t day2 = day1 + kTicksPerDay, day3 = day2 + kTicksPerDay;

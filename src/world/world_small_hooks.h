@@ -1,0 +1,71 @@
+#pragma once
+// The world's implementations of the hooks whose subsystems have not landed
+// yet: each method says what this world does (mostly nothing: no 3D view,
+// no roads, no travellers, no title flow), so that a new hook method cannot
+// be forgotten here.
+#include "game/canvas_hooks.h"
+#include "map/map_hooks.h"
+#include "rail/rail_types.h"
+#include "trains/station_hooks.h"
+#include "trains/station_land_hooks.h"
+#include "trains/train_hooks.h"
+#include "trains/train_run_rules.h"
+
+namespace tetsuro {
+
+class World;
+
+class WorldMapHooks final : public MapHooks {
+public:
+    void clearGroundID(int32_t) override {}
+    void clearGroundIDAll() override {}
+    void deleteObject_myx(int32_t, int32_t) override {}
+    void deleteObjectRect(int32_t, int32_t, int32_t, int32_t) override {}
+    void deleteObjectAll() override {}
+    void setCYX(int32_t, int32_t) override {}
+    void setScope(int32_t) override {}
+    void meshSizeChanged(int32_t) override {}
+    void initRoadCross() override {}
+    void initCrossing() override {}
+    void setRoadCrossing(int32_t, int32_t, int32_t, int32_t) override {}
+    int32_t getRoadCrossing(int32_t, int32_t, int32_t) const override { return -1; }
+    void renewPutList() override {}
+    void renewDiaSize(int32_t, int32_t) override {}
+};
+
+class WorldTrainHooks final : public TrainHooks {
+public:
+    // No travellers ride yet.
+    void takeOffRiders(int32_t) override {}
+    void searchForm(int32_t ti) override { Train::searchForm(ti); }
+};
+
+// Land goes through the books (StationLandHooks); trains standing on a
+// removed platform are taken off (the running observers hear it as a train
+// taken off); no roads, no travellers.
+class WorldStationHooks final : public StationHooks {
+public:
+    WorldStationHooks(Finance& finance, MapController& map, World& world) : m_land(finance, map), m_world(world) {}
+    void acquireLand(int32_t my, int32_t mx) override { m_land.acquireLand(my, mx); }
+    void startRoadGrowth(int32_t, int32_t, int32_t) override {}
+    void stopRoadGrowth(int32_t) override {}
+    void takeTrainsOff(const RailPoint& a, const RailPoint& b) override;
+    void stationsRemoved(const std::vector<int32_t>&) override {}
+    int64_t waitingCount(int32_t) override { return 0; }
+
+private:
+    StationLandHooks m_land;
+    World& m_world;
+};
+
+// The title flow and the player's commands in a window come later.
+class WorldStateHooks final : public StateHooks {
+public:
+    void stateLogic(MainCanvas&, int, int) override {}
+    void keyMain(MainCanvas&, int) override {}
+    void clickFuncArea(MainCanvas&) override {}
+    void loadSettings(MainCanvas&) override {}
+    void returnToTitle(MainCanvas&) override {}
+};
+
+}  // namespace tetsuro
