@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -43,8 +44,9 @@ const char kUsage[] =
     "  --world FILE     start from a world file (docs/world-files.md) instead of\n"
     "                   the blank map; its time scale wins over --time-scale,\n"
     "                   and --map is not allowed with it\n"
-    "  --events FILE    with --world: write every arrival, departure and train\n"
-    "                   taken off the track as JSON Lines (docs/world-files.md);\n"
+    "  --events FILE    with --world: write every arrival, departure, train taken\n"
+    "                   off the track and action result as JSON Lines\n"
+    "                   (docs/world-files.md);\n"
     "                   the file appears only when the run succeeds\n"
     "  --report FILE    also write the result as JSON\n";
 
@@ -211,15 +213,25 @@ int runSimulate(std::span<const char* const> args) {
     opt.fps = int(fps);
     opt.speed = int(speed);
     opt.seed = int32_t(seed);
-    HeadlessWorld world(opt);
-    HeadlessGame& game = world.game();
+    // A world file is built whole into a fresh world before anything runs.
+    std::unique_ptr<HeadlessWorld> staged;
+    WorldBuildResult built;
     if (!worldFile.empty()) {
-        const WorldBuildResult built = buildWorld(world, desc);
-        if (!built.ok) {
+        staged = buildWorldStaged(desc, opt, built);
+        if (!staged) {
             std::fprintf(stderr, "tetsuro-cli simulate: %s: %s\n", worldFile.c_str(), built.error.c_str());
             return 1;
         }
+    } else {
+        staged = std::make_unique<HeadlessWorld>(opt);
+    }
+    HeadlessWorld& world = *staged;
+    world.world().makeCurrent();
+    HeadlessGame& game = world.game();
+    if (!worldFile.empty()) {
         game.canvas().slots().m_sba[SBA_GAME_SPEED] = int8_t(speed);
+        if (events)
+            for (const ActionOutcome& o : built.actions) events->writeLine(actionJsonLine(o));
     } else {
         if (!world.startFreeGame(int(mapRows), int(mapCols))) {
             std::fprintf(stderr, "tetsuro-cli simulate: the game did not start (map %lldx%lld)\n", (long long)mapRows,
@@ -240,15 +252,33 @@ int runSimulate(std::span<const char* const> args) {
     const int64_t perFrame4 = (60 / fps) * (speed >= 1 ? (int64_t(4) << (speed - 1)) : (speed == 0 ? 2 : 1));
     const int64_t maxSteps = (ticks * 4 / perFrame4 + 1) * 3 + 1000;
 
+    // Timed actions by their tick, list order within a tick; each runs when
+    // the clock stands exactly on its tick (the run stops there).
+    std::vector<const WorldAction*> timed;
+    for (const WorldAction& a : desc.actions)
+        if (a.atTick >= 0 && a.atTick <= ticks) timed.push_back(&a);
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const WorldAction* a, const WorldAction* b) { return a->atTick < b->atTick; });
+    size_t nextAction = 0;
+    auto runActionsDue = [&](int64_t done) {
+        for (; nextAction < timed.size() && timed[nextAction]->atTick == done; ++nextAction) {
+            const ActionOutcome o = runWorldAction(world.world(), *timed[nextAction]);
+            if (events) events->writeLine(actionJsonLine(o));
+        }
+    };
+
     const auto wallStart = std::chrono::steady_clock::now();
     auto lastProgress = wallStart;
     bool ok = true;
+    runActionsDue(0);
     // Run in slices so a long run shows progress about once a second.
     const int64_t slice = kTicksPerHour;
     for (int64_t done = 0; done < ticks && ok;) {
-        const int64_t n = std::min(slice, ticks - done);
-        ok = game.runTicks(n, maxSteps);
+        int64_t n = std::min(slice, ticks - done);
+        if (nextAction < timed.size()) n = std::min(n, timed[nextAction]->atTick - done);
+        ok = world.runTicks(n, maxSteps);
         done += n;
+        if (ok) runActionsDue(done);
         if (events && !events->ok()) {
             std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
             return 1;

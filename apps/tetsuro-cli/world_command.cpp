@@ -45,6 +45,8 @@ int runWorld(std::span<const char* const> args) {
     std::printf("platforms %d\n", s.platforms);
     std::printf("trains    %d placed\n", s.trainsPlaced);
     std::printf("fund      %lld\n", (long long)s.fund);
+    // Build-time actions, one JSON line each as the events file has them.
+    for (const ActionOutcome& o : res.actions) std::printf("action    %s\n", actionJsonLine(o).c_str());
     return 0;
 }
 

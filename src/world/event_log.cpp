@@ -136,6 +136,12 @@ void EventFile::write(const RunEvent& e) {
     if (m_writer->write(line.data(), line.size())) ++m_lines;
 }
 
+void EventFile::writeLine(const std::string& text) {
+    if (!ok()) return;
+    const std::string line = text + "\n";
+    if (m_writer->write(line.data(), line.size())) ++m_lines;
+}
+
 bool EventFile::commit() {
     if (!m_writer) return false;
     const CommitResult r = m_writer->commit();

@@ -88,6 +88,8 @@ public:
     std::string error() const;
 
     void write(const RunEvent& e);
+    // A line made elsewhere (an action's result), without its newline.
+    void writeLine(const std::string& line);
     // False (see error()) when anything failed; the target is then untouched.
     bool commit();
     // Drops what was written; the target is untouched.

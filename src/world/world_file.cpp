@@ -1,5 +1,7 @@
 #include "world/world_file.h"
 
+#include "world/player_commands.h"
+
 #include <algorithm>
 #include <cctype>
 #include <nlohmann/json.hpp>
@@ -202,32 +204,19 @@ WorldSpec parseDescription(const json& j) {
             s.trains.push_back(t);
         }
     }
+    if (j.contains("actions")) {
+        const json& a = arrayField(j, "world", "actions");
+        for (size_t i = 0; i < a.size(); ++i) {
+            WorldAction action;
+            std::string error;
+            if (!parseWorldAction(a[i].dump(), int32_t(i), action, error)) throw ParseFault{error};
+            s.actions.push_back(std::move(action));
+        }
+    }
     return s;
 }
 
 std::string pt(const WorldPoint& p) { return "(" + std::to_string(p.y) + ", " + std::to_string(p.x) + ")"; }
-
-// The day of rules for `count` slots; false when the length does not fit.
-bool expandRules(const std::vector<int8_t>& rules, bool repeat, int32_t count, std::vector<int8_t>& out,
-                 std::string& error) {
-    const size_t n = size_t(count);
-    if (!repeat) {
-        if (rules.size() != n) {
-            error = "the rule string has " + std::to_string(rules.size()) + " slots, the day has " + std::to_string(n);
-            return false;
-        }
-        out = rules;
-        return true;
-    }
-    if (n % rules.size() != 0) {
-        error = "the repeated pattern of " + std::to_string(rules.size()) + " slots does not divide the day's " +
-                std::to_string(n);
-        return false;
-    }
-    out.clear();
-    for (size_t i = 0; i < n; ++i) out.push_back(rules[i % rules.size()]);
-    return true;
-}
 
 bool afford(Finance& f, int64_t cost, const std::string& what, std::string& error) {
     if (f.checkCost(cost)) return true;
@@ -249,6 +238,32 @@ WorldSummary summarise(HeadlessWorld& w) {
 }
 
 }  // namespace
+
+// The day of rules for `count` slots; false when the length does not fit.
+bool expandRules(const std::vector<int8_t>& rules, bool repeat, int32_t count, std::vector<int8_t>& out,
+                 std::string& error) {
+    const size_t n = size_t(count);
+    if (!repeat) {
+        if (rules.size() != n) {
+            error = "the rule string has " + std::to_string(rules.size()) + " slots, the day has " + std::to_string(n);
+            return false;
+        }
+        out = rules;
+        return true;
+    }
+    if (rules.empty()) {
+        error = "the repeated pattern is empty";
+        return false;
+    }
+    if (n % rules.size() != 0) {
+        error = "the repeated pattern of " + std::to_string(rules.size()) + " slots does not divide the day's " +
+                std::to_string(n);
+        return false;
+    }
+    out.clear();
+    for (size_t i = 0; i < n; ++i) out.push_back(rules[i % rules.size()]);
+    return true;
+}
 
 bool decodePlatformRules(std::string_view text, std::vector<int8_t>& out, std::string& error) {
     out.clear();
@@ -429,6 +444,10 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
                        " (the train is centred on the point and must lie whole on that piece, heading for the facing point)");
     }
 
+    // Build-time actions, in list order, through the player's commands.
+    for (const WorldAction& a : s.actions)
+        if (a.atTick < 0) r.actions.push_back(runWorldAction(world, a));
+
     r.ok = true;
     r.summary = summarise(w);
     return r;
@@ -442,6 +461,17 @@ WorldBuildResult buildWorldFromText(HeadlessWorld& w, std::string_view json) {
         return r;
     }
     return buildWorld(w, p.desc);
+}
+
+std::unique_ptr<HeadlessWorld> buildWorldStaged(const WorldSpec& desc, const HeadlessGameOptions& options,
+                                                WorldBuildResult& result) {
+    // The new world makes itself current while it is built; the one that
+    // was current before is current again afterwards, whatever happened.
+    StateScope keep(currentState());
+    auto w = std::make_unique<HeadlessWorld>(options);
+    result = buildWorld(*w, desc);
+    if (!result.ok) return nullptr;
+    return w;
 }
 
 WorldParseResult parseWorldFileAt(const std::string& path) {

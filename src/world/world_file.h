@@ -5,33 +5,18 @@
 // produce a world the game itself could not have built. The format is
 // written down in docs/world-files.md.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "world/world_actions.h"
+#include "world/world_types.h"
+
 namespace tetsuro {
 
 class HeadlessWorld;
-
-// A plan point in dm, (y, x) like everywhere in the game.
-struct WorldPoint {
-    int64_t y = 0;
-    int64_t x = 0;
-};
-
-struct WorldTrack {
-    int32_t type = 0;
-    int32_t speed = 0;
-    int32_t z = 0;  // height above ground of every point
-    std::vector<WorldPoint> points;
-};
-
-struct WorldPlatform {
-    bool yard = false;
-    WorldPoint from, to;
-    std::vector<int8_t> rules;  // empty: the game's default rules
-    bool repeat = false;        // rules is a pattern repeated over the day
-};
+struct HeadlessGameOptions;
 
 struct WorldStation {
     bool yard = false;
@@ -66,6 +51,9 @@ struct WorldSpec {
     std::vector<WorldStation> stations;
     std::vector<WorldSwitch> switches;
     std::vector<WorldTrain> trains;
+    // Player commands: those without a time run at the end of the build,
+    // the others during the run (simulate --world).
+    std::vector<WorldAction> actions;
 };
 
 // What was built, counted from the stores once the file was applied.
@@ -85,6 +73,8 @@ struct WorldBuildResult {
     bool ok = false;
     std::string error;
     WorldSummary summary;
+    // The build-time actions' results, in list order.
+    std::vector<ActionOutcome> actions;
 };
 
 struct WorldParseResult {
@@ -101,6 +91,14 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& desc);
 // Both, from the text of a file.
 WorldBuildResult buildWorldFromText(HeadlessWorld& w, std::string_view json);
 
+// A staged build: desc is built into a fresh world with these options; the
+// world that was current stays current. The new world when everything
+// succeeded, else null with the reason in `result` (the fresh world is
+// dropped; nothing of another world changed). A running game is replaced
+// only by the caller, only with a world this returned.
+std::unique_ptr<HeadlessWorld> buildWorldStaged(const WorldSpec& desc, const HeadlessGameOptions& options,
+                                                WorldBuildResult& result);
+
 // Reads and parses a file on disk (an unreadable file is an error).
 WorldParseResult parseWorldFileAt(const std::string& path);
 // The same from a file on disk; a file that cannot be read is an error too.
@@ -112,5 +110,9 @@ WorldBuildResult buildWorldFromFile(HeadlessWorld& w, const std::string& path);
 // any other character.
 bool decodePlatformRules(std::string_view text, std::vector<int8_t>& out, std::string& error);
 bool decodeSwitchRules(std::string_view text, std::vector<int8_t>& out, std::string& error);
+// A day of rules for `count` slots from a rule string (or a pattern to
+// repeat); false with a message when the length does not fit.
+bool expandRules(const std::vector<int8_t>& rules, bool repeat, int32_t count, std::vector<int8_t>& out,
+                 std::string& error);
 
 }  // namespace tetsuro
