@@ -19,6 +19,7 @@
 #include "trains/train_store.h"
 #include "world/event_log.h"
 #include "world/headless_world.h"
+#include "world/timed_actions.h"
 #include "world/world_file.h"
 
 namespace tetsuro::cli {
@@ -252,42 +253,33 @@ int runSimulate(std::span<const char* const> args) {
     const int64_t perFrame4 = (60 / fps) * (speed >= 1 ? (int64_t(4) << (speed - 1)) : (speed == 0 ? 2 : 1));
     const int64_t maxSteps = (ticks * 4 / perFrame4 + 1) * 3 + 1000;
 
-    // Timed actions by their tick, list order within a tick; each runs when
-    // the clock stands exactly on its tick (the run stops there).
-    std::vector<const WorldAction*> timed;
-    for (const WorldAction& a : desc.actions)
-        if (a.atTick >= 0 && a.atTick <= ticks) timed.push_back(&a);
-    std::stable_sort(timed.begin(), timed.end(),
-                     [](const WorldAction* a, const WorldAction* b) { return a->atTick < b->atTick; });
-    size_t nextAction = 0;
-    auto runActionsDue = [&](int64_t done) {
-        for (; nextAction < timed.size() && timed[nextAction]->atTick == done; ++nextAction) {
-            const ActionOutcome o = runWorldAction(world.world(), *timed[nextAction]);
-            if (events) events->writeLine(actionJsonLine(o));
-        }
-    };
-
     const auto wallStart = std::chrono::steady_clock::now();
     auto lastProgress = wallStart;
-    bool ok = true;
-    runActionsDue(0);
-    // Run in slices so a long run shows progress about once a second.
-    const int64_t slice = kTicksPerHour;
-    for (int64_t done = 0; done < ticks && ok;) {
-        int64_t n = std::min(slice, ticks - done);
-        if (nextAction < timed.size()) n = std::min(n, timed[nextAction]->atTick - done);
-        ok = world.runTicks(n, maxSteps);
-        done += n;
-        if (ok) runActionsDue(done);
-        if (events && !events->ok()) {
-            std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
-            return 1;
-        }
-        auto now = std::chrono::steady_clock::now();
-        if (now - lastProgress > std::chrono::seconds(1)) {
-            lastProgress = now;
-            std::fprintf(stderr, "simulate: %lld / %lld hours\r", (long long)(done / kTicksPerHour), (long long)hours);
-        }
+    // Timed actions stop the run exactly on their ticks; the run goes in
+    // slices so a long one shows progress about once a second.
+    TimedActions timed(desc.actions, ticks);
+    bool writeFailed = false;
+    const bool ok = timed.run(
+        world, kTicksPerHour, maxSteps,
+        [&](const ActionOutcome& o) {
+            if (events) events->writeLine(actionJsonLine(o));
+        },
+        [&](int64_t done) {
+            if (events && !events->ok()) {
+                writeFailed = true;
+                return false;
+            }
+            auto now = std::chrono::steady_clock::now();
+            if (now - lastProgress > std::chrono::seconds(1)) {
+                lastProgress = now;
+                std::fprintf(stderr, "simulate: %lld / %lld hours\r", (long long)(done / kTicksPerHour),
+                             (long long)hours);
+            }
+            return true;
+        });
+    if (writeFailed) {
+        std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
+        return 1;
     }
     if (!ok) {
         std::fprintf(stderr, "tetsuro-cli simulate: the clock stopped at %lld before reaching %lld\n",
