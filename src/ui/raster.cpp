@@ -1,0 +1,303 @@
+#include "ui/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tetsuro::raster {
+
+namespace {
+
+using I128 = __int128;
+
+// Beyond this no caller has a reason to go; keeping coordinates inside it
+// lets every product below fit in 128 bits and every loop counter in 64.
+constexpr int64_t kCoordLimit = int64_t(1) << 60;
+
+int64_t clampCoord(int64_t v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+
+I128 ceilDiv(I128 a, I128 b) {  // b > 0
+    I128 q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+void fillRow(const Target& t, int64_t y, int64_t x0, int64_t x1, uint32_t c) {  // [x0, x1), clipped here
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, t.width);
+    if (x0 < x1) std::fill_n(t.px + y * t.width + x0, x1 - x0, c);
+}
+
+}  // namespace
+
+void fillRect(const Target& t, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour) {
+    if (w <= 0 || h <= 0) return;
+    const I128 x1 = std::min<I128>(I128(x) + w, t.width), y1 = std::min<I128>(I128(y) + h, t.height);
+    const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t c = colour | kOpaque;
+    for (int64_t yy = y0; yy < int64_t(y1); ++yy) std::fill_n(t.px + yy * t.width + x0, int64_t(x1) - x0, c);
+}
+
+void line(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour) {
+    if (t.width <= 0 || t.height <= 0) return;
+    x1 = clampCoord(x1), y1 = clampCoord(y1), x2 = clampCoord(x2), y2 = clampCoord(y2);
+    const uint32_t c = colour | kOpaque;
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    // a: the major axis, b: the minor one.
+    int64_t a0 = xMajor ? x1 : y1, b0 = xMajor ? y1 : x1, a1 = xMajor ? x2 : y2, b1 = xMajor ? y2 : x2;
+    if (a1 < a0 || (a1 == a0 && b1 < b0)) std::swap(a0, a1), std::swap(b0, b1);
+    const int64_t aMax = xMajor ? t.width : t.height, bMax = xMajor ? t.height : t.width;
+    const int64_t da = a1 - a0, db = std::abs(b1 - b0), sb = b1 < b0 ? -1 : 1;
+    if (da == 0) {
+        if (a0 >= 0 && a0 < aMax && b0 >= 0 && b0 < bMax)
+            t.px[xMajor ? b0 * t.width + a0 : a0 * t.width + b0] = c;
+        return;
+    }
+    // Steps i in [i0, i1] whose major coordinate is on the target...
+    I128 i0 = std::max<I128>(0, -I128(a0)), i1 = std::min<I128>(da, I128(aMax) - 1 - a0);
+    // ...and whose minor offset off(i) = floor((2 i db + da) / 2da) keeps b on it.
+    const I128 lo = sb > 0 ? -I128(b0) : I128(b0) - (bMax - 1);
+    const I128 hi = sb > 0 ? I128(bMax) - 1 - b0 : I128(b0);
+    if (db == 0) {
+        if (lo > 0 || hi < 0) return;
+    } else {
+        i0 = std::max(i0, ceilDiv((2 * lo - 1) * da, I128(2) * db));
+        i1 = std::min(i1, ceilDiv((2 * hi + 1) * da, I128(2) * db) - 1);
+    }
+    if (i0 > i1) return;
+    const int64_t twoDa = 2 * da, twoDb = 2 * db;
+    const I128 num = I128(2) * i0 * db + da;
+    int64_t off = int64_t(num / twoDa), rem = int64_t(num % twoDa);
+    int64_t a = a0 + int64_t(i0), b = b0 + sb * off;
+    const int64_t majorStep = xMajor ? 1 : t.width, minorStep = xMajor ? sb * t.width : sb;
+    uint32_t* p = t.px + (xMajor ? b * t.width + a : a * t.width + b);
+    for (int64_t n = int64_t(i1 - i0); ; --n) {
+        *p = c;
+        if (n == 0) break;
+        p += majorStep;
+        rem += twoDb;
+        if (rem >= twoDa) {
+            rem -= twoDa;
+            p += minorStep;
+        }
+    }
+}
+
+void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t width, uint32_t colour) {
+    if (width <= 1) {
+        line(t, x1, y1, x2, y2, colour);
+        return;
+    }
+    if (t.width <= 0 || t.height <= 0) return;
+    if (x2 < x1 || (x2 == x1 && y2 < y1)) std::swap(x1, x2), std::swap(y1, y2);
+    const uint32_t c = colour | kOpaque;
+    const double r = double(width) / 2, r2 = r * r;
+    const long double shift = (width & 1) ? 0.0L : 0.5L;
+    // Clip the centre line to the target grown by the radius (Liang-Barsky,
+    // in long double so that far-away ends keep sub-pixel accuracy).
+    long double ax = x1 + shift, ay = y1 + shift, bx = x2 + shift, by = y2 + shift;
+    {
+        const long double m = r + 2;
+        const long double dx = bx - ax, dy = by - ay;
+        long double t0 = 0, t1 = 1;
+        auto clip = [&](long double p, long double q) {  // p t <= q
+            if (p == 0) return q >= 0;
+            const long double u = q / p;
+            if (p < 0) {
+                if (u > t1) return false;
+                t0 = std::max(t0, u);
+            } else {
+                if (u < t0) return false;
+                t1 = std::min(t1, u);
+            }
+            return true;
+        };
+        if (!clip(-dx, ax + m) || !clip(dx, t.width - 1 + m - ax) || !clip(-dy, ay + m) ||
+            !clip(dy, t.height - 1 + m - ay))
+            return;
+        const long double nax = ax + t0 * dx, nay = ay + t0 * dy;
+        bx = ax + t1 * dx, by = ay + t1 * dy;
+        ax = nax, ay = nay;
+    }
+    const double Ax = double(ax), Ay = double(ay), Bx = double(bx), By = double(by);
+    const double dx = Bx - Ax, dy = By - Ay, L2 = dx * dx + dy * dy, rL = r * std::sqrt(L2);
+    const double invDx = dx != 0 ? 1 / dx : 0, invDy = dy != 0 ? 1 / dy : 0;
+    const int64_t yTop = std::max<int64_t>(0, int64_t(std::floor(std::min(Ay, By) - r)));
+    const int64_t yEnd = std::min<int64_t>(t.height - 1, int64_t(std::ceil(std::max(Ay, By) + r)));
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    for (int64_t y = yTop; y <= yEnd; ++y) {
+        const double yy = double(y), ry = yy - Ay;
+        double lo = inf, hi = -inf;
+        auto disc = [&](double cx, double cy) {
+            const double h = r2 - (yy - cy) * (yy - cy);
+            if (h > 0) {
+                const double s = std::sqrt(h);
+                lo = std::min(lo, cx - s);
+                hi = std::max(hi, cx + s);
+            }
+        };
+        if (std::abs(ry) < r) disc(Ax, Ay);
+        if (std::abs(yy - By) < r) disc(Bx, By);
+        if (L2 > 0) {
+            // Along the segment: 0 <= (x - Ax) dx + ry dy <= L2; across it:
+            // |(x - Ax) dy - ry dx| < r L.
+            double bl = -inf, bh = inf;
+            if (dx != 0) {
+                double u = Ax - ry * dy * invDx, v = Ax + (L2 - ry * dy) * invDx;
+                if (u > v) std::swap(u, v);
+                bl = u, bh = v;
+            } else if (ry * dy < 0 || ry * dy > L2) {
+                bl = inf;
+            }
+            if (dy != 0) {
+                double u = Ax + (ry * dx - rL) * invDy, v = Ax + (ry * dx + rL) * invDy;
+                if (u > v) std::swap(u, v);
+                bl = std::max(bl, u), bh = std::min(bh, v);
+            } else if (std::abs(ry * dx) >= rL) {
+                bl = inf;
+            }
+            if (bl < bh) lo = std::min(lo, bl), hi = std::max(hi, bh);
+        }
+        if (lo < hi) fillRow(t, y, int64_t(std::floor(lo)) + 1, int64_t(std::ceil(hi)), c);
+    }
+}
+
+namespace {
+
+// First pixel whose centre is at or right of the edge's crossing with the
+// centre line of row y: ceil(X - 1/2), exactly. Requires ya <= y < yb.
+int64_t spanStart(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int64_t y) {
+    const I128 d = I128(yb) - ya;
+    const I128 n = I128(2) * xa * d + (I128(2) * y + 1 - I128(2) * ya) * (I128(xb) - xa);
+    return int64_t(std::clamp<I128>(ceilDiv(n - d, 2 * d), -kCoordLimit, kCoordLimit));
+}
+
+}  // namespace
+
+void PolygonFiller::fill(const Target& t, std::span<const int64_t> xs, std::span<const int64_t> ys,
+                         uint32_t colour) {
+    const size_t n = std::min(xs.size(), ys.size());
+    if (n < 3 || t.width <= 0 || t.height <= 0) return;
+    const uint32_t c = colour | kOpaque;
+    int64_t yMin = kCoordLimit, yMax = -kCoordLimit;
+    for (size_t i = 0; i < n; ++i) yMin = std::min(yMin, clampCoord(ys[i])), yMax = std::max(yMax, clampCoord(ys[i]));
+    const int64_t y0 = std::max<int64_t>(yMin, 0), y1 = std::min<int64_t>(yMax - 1, t.height - 1);
+    for (int64_t y = y0; y <= y1; ++y) {
+        m_cross.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = i + 1 == n ? 0 : i + 1;
+            int64_t xa = clampCoord(xs[i]), ya = clampCoord(ys[i]), xb = clampCoord(xs[j]), yb = clampCoord(ys[j]);
+            if (ya == yb) continue;
+            if (ya > yb) std::swap(xa, xb), std::swap(ya, yb);
+            if (y < ya || y >= yb) continue;
+            m_cross.push_back(spanStart(xa, ya, xb, yb, y));
+        }
+        std::sort(m_cross.begin(), m_cross.end());
+        for (size_t k = 0; k + 1 < m_cross.size(); k += 2) fillRow(t, y, m_cross[k], m_cross[k + 1], c);
+    }
+}
+
+bool PolygonFiller::isConvex(std::span<const int64_t> xs, std::span<const int64_t> ys) {
+    const size_t n = std::min(xs.size(), ys.size());
+    if (n < 3) return false;
+    int turn = 0, xFlips = 0, yFlips = 0, lastSx = 0, lastSy = 0, firstSx = 0, firstSy = 0;
+    I128 pdx = 0, pdy = 0;
+    bool havePrev = false;
+    // Twice round, so that the first edge is compared with the last.
+    for (size_t k = 0; k < 2 * n; ++k) {
+        const size_t i = k % n, j = (i + 1) % n;
+        const I128 dx = I128(clampCoord(xs[j])) - clampCoord(xs[i]), dy = I128(clampCoord(ys[j])) - clampCoord(ys[i]);
+        if (dx == 0 && dy == 0) continue;
+        if (havePrev) {
+            const I128 cr = pdx * dy - pdy * dx;
+            const int s = cr > 0 ? 1 : cr < 0 ? -1 : 0;
+            if (s != 0) {
+                if (turn != 0 && s != turn) return false;
+                turn = s;
+            }
+        }
+        pdx = dx, pdy = dy, havePrev = true;
+        if (k < n) {
+            const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0, sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+            if (sx != 0) {
+                if (lastSx != 0 && sx != lastSx) ++xFlips;
+                if (firstSx == 0) firstSx = sx;
+                lastSx = sx;
+            }
+            if (sy != 0) {
+                if (lastSy != 0 && sy != lastSy) ++yFlips;
+                if (firstSy == 0) firstSy = sy;
+                lastSy = sy;
+            }
+        }
+    }
+    if (lastSx != 0 && firstSx != lastSx) ++xFlips;
+    if (lastSy != 0 && firstSy != lastSy) ++yFlips;
+    return xFlips <= 2 && yFlips <= 2;
+}
+
+void PolygonFiller::fillConvex(const Target& t, std::span<const int64_t> xs, std::span<const int64_t> ys,
+                               uint32_t colour) {
+    const size_t n = std::min(xs.size(), ys.size());
+    if (n < 3 || t.width <= 0 || t.height <= 0) return;
+    const uint32_t c = colour | kOpaque;
+    size_t top = 0, bottom = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (clampCoord(ys[i]) < clampCoord(ys[top])) top = i;
+        if (clampCoord(ys[i]) > clampCoord(ys[bottom])) bottom = i;
+    }
+    const int64_t yTop = clampCoord(ys[top]), yBottom = clampCoord(ys[bottom]);
+    const int64_t y0 = std::max<int64_t>(yTop, 0), y1 = std::min<int64_t>(yBottom - 1, t.height - 1);
+    if (y0 > y1) return;
+    // One chain runs forward from the top vertex to the bottom one, the other
+    // backward; each has exactly one edge crossing every row between them.
+    struct Chain {
+        size_t at, dir;  // current edge runs from vertex at to at + dir (mod n)
+    };
+    Chain chains[2] = {{top, 1}, {top, n - 1}};
+    for (int64_t y = y0; y <= y1; ++y) {
+        int64_t s[2];
+        for (int k = 0; k < 2; ++k) {
+            Chain& ch = chains[k];
+            for (;;) {
+                const size_t nx = (ch.at + ch.dir) % n;
+                if (clampCoord(ys[nx]) > y || ch.at == bottom) break;
+                ch.at = nx;
+            }
+            const size_t nx = (ch.at + ch.dir) % n;
+            s[k] = spanStart(clampCoord(xs[ch.at]), clampCoord(ys[ch.at]), clampCoord(xs[nx]), clampCoord(ys[nx]), y);
+        }
+        fillRow(t, y, std::min(s[0], s[1]), std::max(s[0], s[1]), c);
+    }
+}
+
+void stretchImage(const Target& t, std::span<const uint32_t> pixels, int w, int h, int stride, int64_t dx,
+                  int64_t dy, int64_t dw, int64_t dh) {
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0 || stride < w) return;
+    if (pixels.size() < size_t(stride) * (h - 1) + w) return;
+    const int64_t x0 = std::max<int64_t>(dx, 0), y0 = std::max<int64_t>(dy, 0);
+    const I128 x1 = std::min<I128>(I128(dx) + dw, t.width), y1 = std::min<I128>(I128(dy) + dh, t.height);
+    for (int64_t y = y0; y < int64_t(y1); ++y) {
+        // Sample at the destination pixel's centre.
+        const int64_t sy = int64_t(((I128(y) - dy) * 2 + 1) * h / (I128(2) * dh));
+        const uint32_t* row = pixels.data() + size_t(sy) * stride;
+        uint32_t* out = t.px + y * t.width;
+        for (int64_t x = x0; x < int64_t(x1); ++x)
+            out[x] = row[int64_t(((I128(x) - dx) * 2 + 1) * w / (I128(2) * dw))] | kOpaque;
+    }
+}
+
+void blitBits(const Target& t, const uint8_t* rows, int w, int h, int pitch, int64_t x, int64_t y, uint32_t colour) {
+    const uint32_t c = colour | kOpaque;
+    const int64_t r0 = std::max<int64_t>(0, -y), r1 = std::min<int64_t>(h, I128(t.height) - y);
+    const int64_t c0 = std::max<int64_t>(0, -x), c1 = std::min<int64_t>(w, I128(t.width) - x);
+    if (r0 >= r1 || c0 >= c1) return;
+    for (int64_t r = r0; r < r1; ++r) {
+        const uint8_t* bits = rows + r * pitch;
+        uint32_t* out = t.px + (y + r) * t.width + x;
+        for (int64_t k = c0; k < c1; ++k)
+            if (bits[k >> 3] & (0x80 >> (k & 7))) out[k] = c;
+    }
+}
+
+}  // namespace tetsuro::raster
