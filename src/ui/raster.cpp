@@ -83,6 +83,19 @@ void line(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint3
     }
 }
 
+namespace {
+
+int64_t floorToInt(double v) {
+    const int64_t f = int64_t(v);
+    return double(f) > v ? f - 1 : f;
+}
+int64_t ceilToInt(double v) {
+    const int64_t f = int64_t(v);
+    return double(f) < v ? f + 1 : f;
+}
+
+}  // namespace
+
 void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t width, uint32_t colour) {
     if (width <= 1) {
         line(t, x1, y1, x2, y2, colour);
@@ -91,14 +104,17 @@ void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
     if (t.width <= 0 || t.height <= 0) return;
     if (x2 < x1 || (x2 == x1 && y2 < y1)) std::swap(x1, x2), std::swap(y1, y2);
     const uint32_t c = colour | kOpaque;
+    width = std::min<int64_t>(width, int64_t(1) << 24);
     const double r = double(width) / 2, r2 = r * r;
-    const long double shift = (width & 1) ? 0.0L : 0.5L;
-    // Clip the centre line to the target grown by the radius (Liang-Barsky,
-    // in long double so that far-away ends keep sub-pixel accuracy).
-    long double ax = x1 + shift, ay = y1 + shift, bx = x2 + shift, by = y2 + shift;
-    {
-        const long double m = r + 2;
-        const long double dx = bx - ax, dy = by - ay;
+    const double shift = (width & 1) ? 0.0 : 0.5;
+    double Ax = double(x1) + shift, Ay = double(y1) + shift, Bx = double(x2) + shift, By = double(y2) + shift;
+    constexpr int64_t kNear = int64_t(1) << 24;
+    if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kNear) {
+        // Clip the centre line to the target grown by the radius (Liang-
+        // Barsky, in long double so that far-away ends keep sub-pixel
+        // accuracy); nearer ends need no clipping beyond rows and spans.
+        const long double ax = (long double)x1 + shift, ay = (long double)y1 + shift;
+        const long double m = r + 2, dx = (long double)x2 - x1, dy = (long double)y2 - y1;
         long double t0 = 0, t1 = 1;
         auto clip = [&](long double p, long double q) {  // p t <= q
             if (p == 0) return q >= 0;
@@ -115,50 +131,44 @@ void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
         if (!clip(-dx, ax + m) || !clip(dx, t.width - 1 + m - ax) || !clip(-dy, ay + m) ||
             !clip(dy, t.height - 1 + m - ay))
             return;
-        const long double nax = ax + t0 * dx, nay = ay + t0 * dy;
-        bx = ax + t1 * dx, by = ay + t1 * dy;
-        ax = nax, ay = nay;
+        Ax = double(ax + t0 * dx), Ay = double(ay + t0 * dy), Bx = double(ax + t1 * dx), By = double(ay + t1 * dy);
     }
-    const double Ax = double(ax), Ay = double(ay), Bx = double(bx), By = double(by);
     const double dx = Bx - Ax, dy = By - Ay, L2 = dx * dx + dy * dy, rL = r * std::sqrt(L2);
-    const double invDx = dx != 0 ? 1 / dx : 0, invDy = dy != 0 ? 1 / dy : 0;
-    const int64_t yTop = std::max<int64_t>(0, int64_t(std::floor(std::min(Ay, By) - r)));
-    const int64_t yEnd = std::min<int64_t>(t.height - 1, int64_t(std::ceil(std::max(Ay, By) + r)));
+    const int64_t yTop = std::max<int64_t>(0, floorToInt(std::min(Ay, By) - r));
+    const int64_t yEnd = std::min<int64_t>(t.height - 1, ceilToInt(std::max(Ay, By) + r));
     constexpr double inf = std::numeric_limits<double>::infinity();
+    // Inside the band along the segment: 0 <= (x - Ax) dx + ry dy <= L2 and
+    // |(x - Ax) dy - ry dx| < r L, with ry = y - Ay. For a sloped segment both
+    // bounds are x intervals that move linearly with the row.
+    const bool sloped = dx != 0 && dy != 0;
+    const double alongStep = sloped ? -dy / dx : 0, alongLen = sloped ? L2 / dx : 0;
+    const double acrossStep = sloped ? dx / dy : 0, acrossHalf = sloped ? rL / std::abs(dy) : 0;
+    const double alongLo = std::min(0.0, alongLen), alongHi = std::max(0.0, alongLen);
     for (int64_t y = yTop; y <= yEnd; ++y) {
         const double yy = double(y), ry = yy - Ay;
         double lo = inf, hi = -inf;
-        auto disc = [&](double cx, double cy) {
-            const double h = r2 - (yy - cy) * (yy - cy);
-            if (h > 0) {
-                const double s = std::sqrt(h);
-                lo = std::min(lo, cx - s);
-                hi = std::max(hi, cx + s);
-            }
-        };
-        if (std::abs(ry) < r) disc(Ax, Ay);
-        if (std::abs(yy - By) < r) disc(Bx, By);
-        if (L2 > 0) {
-            // Along the segment: 0 <= (x - Ax) dx + ry dy <= L2; across it:
-            // |(x - Ax) dy - ry dx| < r L.
-            double bl = -inf, bh = inf;
-            if (dx != 0) {
-                double u = Ax - ry * dy * invDx, v = Ax + (L2 - ry * dy) * invDx;
-                if (u > v) std::swap(u, v);
-                bl = u, bh = v;
-            } else if (ry * dy < 0 || ry * dy > L2) {
-                bl = inf;
-            }
-            if (dy != 0) {
-                double u = Ax + (ry * dx - rL) * invDy, v = Ax + (ry * dx + rL) * invDy;
-                if (u > v) std::swap(u, v);
-                bl = std::max(bl, u), bh = std::min(bh, v);
-            } else if (std::abs(ry * dx) >= rL) {
-                bl = inf;
-            }
-            if (bl < bh) lo = std::min(lo, bl), hi = std::max(hi, bh);
+        if (sloped) {
+            const double a = Ax + ry * alongStep, k = Ax + ry * acrossStep;
+            lo = std::max(a + alongLo, k - acrossHalf);
+            hi = std::min(a + alongHi, k + acrossHalf);
+        } else if (dx != 0) {  // horizontal
+            if (std::abs(ry) < r) lo = Ax, hi = Bx;
+        } else if (dy != 0) {  // vertical
+            if (ry * dy >= 0 && ry * dy <= L2) lo = Ax - r, hi = Ax + r;
         }
-        if (lo < hi) fillRow(t, y, int64_t(std::floor(lo)) + 1, int64_t(std::ceil(hi)), c);
+        if (lo >= hi) lo = inf, hi = -inf;
+        // The round caps.
+        const double ha = r2 - ry * ry;
+        if (ha > 0) {
+            const double s = std::sqrt(ha);
+            lo = std::min(lo, Ax - s), hi = std::max(hi, Ax + s);
+        }
+        const double hb = r2 - (yy - By) * (yy - By);
+        if (hb > 0) {
+            const double s = std::sqrt(hb);
+            lo = std::min(lo, Bx - s), hi = std::max(hi, Bx + s);
+        }
+        if (lo < hi) fillRow(t, y, floorToInt(lo) + 1, ceilToInt(hi), c);
     }
 }
 
