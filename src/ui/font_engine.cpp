@@ -1,8 +1,11 @@
 #include "ui/font_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "ui/text_cells.h"
 
 namespace tetsuro::ui {
 
@@ -29,6 +32,28 @@ void embolden(RenderedGlyph& g) {
     g.bits = std::move(bits);
 }
 
+// Keeps the glyph inside the character's cell, so that text never paints
+// over the line below or the next character: a glyph that sticks out but
+// would fit (an underscore below the descender) moves in; what cannot fit is
+// cut off.
+void cropToCell(RenderedGlyph& g, int cellWidth, int cellHeight) {
+    if (g.height <= cellHeight) g.top = std::clamp(g.top, 0, cellHeight - g.height);
+    if (g.width <= cellWidth) g.left = std::clamp(g.left, 0, cellWidth - g.width);
+    const int x0 = std::max(0, -g.left), x1 = std::min(g.width, cellWidth - g.left);
+    const int y0 = std::max(0, -g.top), y1 = std::min(g.height, cellHeight - g.top);
+    if (x0 == 0 && y0 == 0 && x1 == g.width && y1 == g.height) return;
+    const int width = std::max(0, x1 - x0), height = std::max(0, y1 - y0), pitch = (width + 7) / 8;
+    std::vector<uint8_t> bits(size_t(pitch) * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int sx = x + x0, sy = y + y0;
+            if (g.bits[size_t(sy) * g.pitch + sx / 8] & (0x80 >> (sx % 8)))
+                bits[size_t(y) * pitch + x / 8] |= uint8_t(0x80 >> (x % 8));
+        }
+    g.left += x0, g.top += y0, g.width = width, g.height = height, g.pitch = pitch;
+    g.bits = std::move(bits);
+}
+
 }  // namespace
 
 FontEngine::FontEngine(std::unique_ptr<FontFace> face) : m_face(std::move(face)) {}
@@ -49,6 +74,8 @@ bool FontEngine::renderInto(int cellHeight, int createdHeight, bool bold, char32
     out = RenderedGlyph{};
     if (cellHeight <= 0 || createdHeight <= 0 || !m_face->render(cp, createdHeight, cellHeight, out)) return false;
     if (bold && out.width > 0) embolden(out);
+    const bool half = cp <= 0xFFFF && isHalfCell(char16_t(cp));
+    cropToCell(out, half ? cellHeight / 2 : cellHeight, cellHeight);
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
 
     // The glyph of cp in a cell of cellHeight pixels, made createdHeight
     // high; bold strikes it twice, the second time one pixel to the right.
+    // Whatever would fall outside the cell (half or full width by the CP932
+    // byte count) is cut off.
     GlyphView glyph(int cellHeight, int createdHeight, bool bold, char32_t cp);
     // The same picture made afresh, bypassing the cache (for checks).
     GlyphView renderUncached(int cellHeight, int createdHeight, bool bold, char32_t cp);

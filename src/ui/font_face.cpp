@@ -12,8 +12,8 @@ namespace tetsuro::ui {
 
 bool BoxFace::render(char32_t cp, int /*createdHeight*/, int cellHeight, RenderedGlyph& out) {
     // Half-width characters (by the same rule text layout uses) get half a
-    // cell; the yen sign stands in for 0x5C, which is one byte.
-    const bool half = cp < 0x100 || (cp <= 0xFFFF && isHalfCell(char16_t(cp)));
+    // cell; the yen sign, which stands in for 0x5C, encodes as that byte.
+    const bool half = cp <= 0xFFFF && isHalfCell(char16_t(cp));
     out.left = out.top = 0;
     out.width = half ? cellHeight / 2 : cellHeight;
     out.height = cellHeight;
