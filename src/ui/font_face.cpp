@@ -35,7 +35,7 @@ public:
         FT_Done_FreeType(m_lib);
     }
 
-    bool render(char32_t cp, int createdHeight, int /*cellHeight*/, RenderedGlyph& out) override {
+    bool render(char32_t cp, int createdHeight, int cellHeight, RenderedGlyph& out) override {
         const FT_UInt index = FT_Get_Char_Index(m_face, cp);
         if (index == 0) return false;
         if (createdHeight != m_size) {
@@ -45,7 +45,19 @@ public:
             if (FT_Request_Size(m_face, &req) != 0) return false;
             m_size = createdHeight;
         }
-        if (FT_Load_Glyph(m_face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return false;
+        // A glyph wider than its cell (the face's yen sign is full width, but
+        // 0x5C is one byte) is narrowed to fit instead of being cut off.
+        const int cellWidth = cp <= 0xFFFF && isHalfCell(char16_t(cp)) ? cellHeight / 2 : cellHeight;
+        if (FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return false;
+        const FT_Pos advance = m_face->glyph->advance.x;
+        const bool narrow = advance > FT_Pos(cellWidth) * 64 && cellWidth > 0;
+        if (narrow) {
+            FT_Matrix m{FT_Fixed(int64_t(cellWidth) * 64 * 0x10000 / advance), 0, 0, 0x10000};
+            FT_Set_Transform(m_face, &m, nullptr);
+        }
+        const FT_Error loaded = FT_Load_Glyph(m_face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME);
+        if (narrow) FT_Set_Transform(m_face, nullptr, nullptr);
+        if (loaded != 0) return false;
         const FT_GlyphSlot g = m_face->glyph;
         if (g->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(g, FT_RENDER_MODE_MONO) != 0) return false;
         const FT_Bitmap& bm = g->bitmap;
