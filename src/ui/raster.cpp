@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tetsuro::raster {
@@ -20,6 +21,16 @@ I128 ceilDiv(I128 a, I128 b) {  // b > 0
     I128 q = a / b;
     return (a % b != 0 && a > 0) ? q + 1 : q;
 }
+
+// Four pixels in one store; unaligned access goes through memcpy.
+typedef uint32_t Quad __attribute__((vector_size(16)));
+
+Quad loadQuad(const uint32_t* p) {
+    Quad q;
+    std::memcpy(&q, p, sizeof q);
+    return q;
+}
+void storeQuad(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
 
 void fillRow(const Target& t, int64_t y, int64_t x0, int64_t x1, uint32_t c) {  // [x0, x1), clipped here
     x0 = std::max<int64_t>(x0, 0);
@@ -94,6 +105,37 @@ int64_t ceilToInt(double v) {
     return double(f) < v ? f + 1 : f;
 }
 
+// A pen's round cap row by row: for the row d rows below an end,
+// sqrt(r^2 - ry^2) with ry = d - shift, or -infinity where the row misses
+// the cap. The same expression as the row loop evaluates, so the table gives
+// the same bits; it saves two square roots a row. A few widths are kept per
+// thread, without allocating.
+constexpr int64_t kCapTableWidth = 64;
+
+struct CapTable {
+    int64_t width = 0;  // 0: an empty slot
+    int64_t reach = 0;  // entries for d in [-reach, reach]; those at +-reach miss
+    double s[kCapTableWidth + 3];
+};
+
+const CapTable* capTable(int64_t width) {
+    if (width > kCapTableWidth) return nullptr;
+    constexpr int kSlots = 4;
+    thread_local CapTable slots[kSlots];
+    thread_local int next = 0;
+    for (const CapTable& t : slots)
+        if (t.width == width) return &t;
+    CapTable& t = slots[next];
+    next = (next + 1) % kSlots;
+    const double r = double(width) / 2, r2 = r * r, shift = (width & 1) ? 0.0 : 0.5;
+    t.width = width, t.reach = width / 2 + 1;
+    for (int64_t d = -t.reach; d <= t.reach; ++d) {
+        const double ry = double(d) - shift, h = r2 - ry * ry;
+        t.s[d + t.reach] = h > 0 ? std::sqrt(h) : -std::numeric_limits<double>::infinity();
+    }
+    return &t;
+}
+
 }  // namespace
 
 void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t width, uint32_t colour) {
@@ -109,7 +151,8 @@ void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
     const double shift = (width & 1) ? 0.0 : 0.5;
     double Ax = double(x1) + shift, Ay = double(y1) + shift, Bx = double(x2) + shift, By = double(y2) + shift;
     constexpr int64_t kNear = int64_t(1) << 24;
-    if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > kNear) {
+    const bool near = std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) <= kNear;
+    if (!near) {
         // Clip the centre line to the target grown by the radius (Liang-
         // Barsky, in long double so that far-away ends keep sub-pixel
         // accuracy); nearer ends need no clipping beyond rows and spans.
@@ -144,31 +187,61 @@ void thickLine(const Target& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, 
     const double alongStep = sloped ? -dy / dx : 0, alongLen = sloped ? L2 / dx : 0;
     const double acrossStep = sloped ? dx / dy : 0, acrossHalf = sloped ? rL / std::abs(dy) : 0;
     const double alongLo = std::min(0.0, alongLen), alongHi = std::max(0.0, alongLen);
-    for (int64_t y = yTop; y <= yEnd; ++y) {
-        const double yy = double(y), ry = yy - Ay;
-        double lo = inf, hi = -inf;
+    // band(ry, lo, hi) narrows [lo, hi] to the band on the row ry below A.
+    // capAt(y, ry, endRow), ry = y - the end's centre: the half width of the
+    // cap round that end on row y, or -infinity where the row misses it (min
+    // and max with the resulting infinities change nothing). Both are chosen
+    // once per line, so the row loop has no branch but the span's.
+    auto rows = [&](auto band, auto capAt) {
+        for (int64_t y = yTop; y <= yEnd; ++y) {
+            const double yy = double(y), ry = yy - Ay;
+            double lo = inf, hi = -inf;
+            band(ry, lo, hi);
+            if (lo >= hi) lo = inf, hi = -inf;
+            // The round caps.
+            const double sa = capAt(y, ry, y1), sb = capAt(y, yy - By, y2);
+            lo = std::min(lo, Ax - sa), hi = std::max(hi, Ax + sa);
+            lo = std::min(lo, Bx - sb), hi = std::max(hi, Bx + sb);
+            if (lo < hi) fillRow(t, y, floorToInt(lo) + 1, ceilToInt(hi), c);
+        }
+    };
+    auto withBand = [&](auto capAt) {
         if (sloped) {
-            const double a = Ax + ry * alongStep, k = Ax + ry * acrossStep;
-            lo = std::max(a + alongLo, k - acrossHalf);
-            hi = std::min(a + alongHi, k + acrossHalf);
+            rows(
+                [&](double ry, double& lo, double& hi) {
+                    const double a = Ax + ry * alongStep, k = Ax + ry * acrossStep;
+                    lo = std::max(a + alongLo, k - acrossHalf);
+                    hi = std::min(a + alongHi, k + acrossHalf);
+                },
+                capAt);
         } else if (dx != 0) {  // horizontal
-            if (std::abs(ry) < r) lo = Ax, hi = Bx;
+            rows(
+                [&](double ry, double& lo, double& hi) {
+                    if (std::abs(ry) < r) lo = Ax, hi = Bx;
+                },
+                capAt);
         } else if (dy != 0) {  // vertical
-            if (ry * dy >= 0 && ry * dy <= L2) lo = Ax - r, hi = Ax + r;
+            rows(
+                [&](double ry, double& lo, double& hi) {
+                    if (ry * dy >= 0 && ry * dy <= L2) lo = Ax - r, hi = Ax + r;
+                },
+                capAt);
+        } else {  // a dot: the caps alone
+            rows([](double, double&, double&) {}, capAt);
         }
-        if (lo >= hi) lo = inf, hi = -inf;
-        // The round caps.
-        const double ha = r2 - ry * ry;
-        if (ha > 0) {
-            const double s = std::sqrt(ha);
-            lo = std::min(lo, Ax - s), hi = std::max(hi, Ax + s);
-        }
-        const double hb = r2 - (yy - By) * (yy - By);
-        if (hb > 0) {
-            const double s = std::sqrt(hb);
-            lo = std::min(lo, Bx - s), hi = std::max(hi, Bx + s);
-        }
-        if (lo < hi) fillRow(t, y, floorToInt(lo) + 1, ceilToInt(hi), c);
+    };
+    if (const CapTable* caps = near ? capTable(width) : nullptr) {
+        // The ends sit at whole rows plus the shift, so the cap rows are
+        // those of the pen's table, offset by the end's row; the table's
+        // outermost entries are -infinity, so clamping stands in for a test.
+        const double* at = caps->s + caps->reach;
+        const int64_t reach = caps->reach;
+        withBand([=](int64_t y, double, int64_t endRow) { return at[std::clamp(y - endRow, -reach, reach)]; });
+    } else {
+        withBand([&](int64_t, double ry, int64_t) {
+            const double h = r2 - ry * ry;
+            return h > 0 ? std::sqrt(h) : -inf;
+        });
     }
 }
 
@@ -297,16 +370,56 @@ void stretchImage(const Target& t, std::span<const uint32_t> pixels, int w, int 
     }
 }
 
+namespace {
+
+// For each byte of a 1-bit row, the eight pixels it sets as all-ones lanes,
+// most significant bit first.
+struct BitLanes {
+    uint32_t lane[256][8];
+};
+
+constexpr BitLanes makeBitLanes() {
+    BitLanes l{};
+    for (int v = 0; v < 256; ++v)
+        for (int i = 0; i < 8; ++i) l.lane[v][i] = (v & (0x80 >> i)) ? ~0u : 0u;
+    return l;
+}
+
+constexpr BitLanes kBitLanes = makeBitLanes();
+
+}  // namespace
+
 void blitBits(const Target& t, const uint8_t* rows, int w, int h, int pitch, int64_t x, int64_t y, uint32_t colour) {
     const uint32_t c = colour | kOpaque;
     const int64_t r0 = std::max<int64_t>(0, -y), r1 = std::min<int64_t>(h, I128(t.height) - y);
     const int64_t c0 = std::max<int64_t>(0, -x), c1 = std::min<int64_t>(w, I128(t.width) - x);
     if (r0 >= r1 || c0 >= c1) return;
+    // Whole bytes whose eight columns are all visible go eight pixels at a
+    // time, as a select under the byte's lanes; the partial bytes at the
+    // clipped or ragged edges go pixel by pixel.
+    const int64_t b0 = (c0 + 7) >> 3, b1 = c1 >> 3;  // whole bytes [b0, b1)
+    const Quad cq = {c, c, c, c};
+    auto edge = [&](const uint8_t* bits, uint32_t* out, int64_t from, int64_t to) {
+        for (int64_t k = from; k < to; ++k)
+            if (bits[k >> 3] & (0x80 >> (k & 7))) out[k] = c;
+    };
     for (int64_t r = r0; r < r1; ++r) {
         const uint8_t* bits = rows + r * pitch;
         uint32_t* out = t.px + (y + r) * t.width + x;
-        for (int64_t k = c0; k < c1; ++k)
-            if (bits[k >> 3] & (0x80 >> (k & 7))) out[k] = c;
+        if (b0 >= b1) {
+            edge(bits, out, c0, c1);
+            continue;
+        }
+        edge(bits, out, c0, b0 * 8);
+        for (int64_t b = b0; b < b1; ++b) {
+            const uint8_t v = bits[b];
+            if (v == 0) continue;
+            uint32_t* p = out + b * 8;
+            const Quad m0 = loadQuad(kBitLanes.lane[v]), m1 = loadQuad(kBitLanes.lane[v] + 4);
+            storeQuad(p, (loadQuad(p) & ~m0) | (cq & m0));
+            storeQuad(p + 4, (loadQuad(p + 4) & ~m1) | (cq & m1));
+        }
+        edge(bits, out, b1 * 8, c1);
     }
 }
 

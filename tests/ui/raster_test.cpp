@@ -170,6 +170,69 @@ TEST(Raster, ThickLinesAreCapsulesTheSameBothWays) {
     }
 }
 
+// Whether the pixel centre (px, py) lies strictly closer than width / 2 to
+// the segment, in exact integers: coordinates are doubled so that the half
+// pixel of even widths is whole.
+bool insideCapsule(int64_t px, int64_t py, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t width) {
+    using I128 = __int128;
+    const int64_t s = (width & 1) ? 0 : 1;
+    const I128 ax = 2 * x1 + s, ay = 2 * y1 + s, bx = 2 * x2 + s, by = 2 * y2 + s, qx = 2 * px, qy = 2 * py;
+    const I128 dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy, r2 = I128(width) * width;
+    const I128 along = (qx - ax) * dx + (qy - ay) * dy;
+    if (along <= 0 || l2 == 0) return (qx - ax) * (qx - ax) + (qy - ay) * (qy - ay) < r2;
+    if (along >= l2) return (qx - bx) * (qx - bx) + (qy - by) * (qy - by) < r2;
+    const I128 across = (qx - ax) * dy - (qy - ay) * dx;
+    return across * across < r2 * l2;
+}
+
+// The row walk (band bounds stepped per row, caps from a per-width table)
+// sets exactly the pixels of the capsule, for thin to wide pens, every
+// direction and ends off the canvas.
+TEST(Raster, ThickLinesEqualThePerPixelCapsule) {
+    std::mt19937 rng(21);
+    std::uniform_int_distribution<int> pos(-30, 90), len(0, 60), wd(2, 80);
+    const int W = 61, H = 47;
+    for (int k = 0; k < 4000; ++k) {
+        const int64_t x1 = pos(rng), y1 = pos(rng) * H / W;
+        // Short segments in every direction, with axis-parallel ones often.
+        int64_t x2 = x1 + len(rng) - 30, y2 = y1 + len(rng) - 30;
+        if (k % 7 == 0) x2 = x1;
+        if (k % 7 == 1) y2 = y1;
+        const int64_t w = k % 3 == 0 ? std::vector<int64_t>{13, 9, 5}[size_t(k / 3 % 3)] : wd(rng);
+        Canvas c(W, H);
+        thickLine(c.t, x1, y1, x2, y2, w, kRed);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(c.at(x, y), insideCapsule(x, y, x1, y1, x2, y2, w))
+                    << x1 << "," << y1 << " -> " << x2 << "," << y2 << " width " << w << " at " << x << "," << y;
+    }
+}
+
+// Bit images go a byte at a time where all eight columns are visible and
+// pixel by pixel at the edges: every case equals the per-bit reference, set
+// bits get the colour and everything else keeps what was there, with the
+// image clipped on any side and padding bits past its width ignored.
+TEST(Raster, BitBlitsEqualThePerBitReference) {
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<int> size(1, 40), pos(-45, 50), byte(0, 255);
+    const int W = 37, H = 29;
+    for (int k = 0; k < 3000; ++k) {
+        const int w = size(rng), h = size(rng) % 20 + 1, pitch = (w + 7) / 8 + k % 2;
+        std::vector<uint8_t> bits(size_t(pitch) * h);
+        for (uint8_t& b : bits) b = uint8_t(k % 5 == 0 ? 0xFF : byte(rng));
+        const int64_t x = pos(rng), y = pos(rng);
+        Canvas c(W, H), ref(W, H);
+        for (size_t i = 0; i < c.px.size(); ++i) c.px[i] = ref.px[i] = uint32_t(rng());
+        blitBits(c.t, bits.data(), w, h, pitch, x, y, 0x123456);
+        for (int r = 0; r < h; ++r)
+            for (int col = 0; col < w; ++col)
+                if (x + col >= 0 && x + col < W && y + r >= 0 && y + r < H &&
+                    (bits[size_t(r) * pitch + col / 8] & (0x80 >> (col % 8))))
+                    ref.px[size_t(y + r) * W + size_t(x + col)] = 0xFF123456u;
+        ASSERT_EQ(c.px, ref.px) << w << "x" << h << " pitch " << pitch << " at " << x << "," << y;
+    }
+}
+
 TEST(Raster, PolygonSquareAndTopLeftRuleTiling) {
     PolygonFiller f;
     Canvas c(10, 10);
