@@ -32,10 +32,39 @@ Quad loadQuad(const uint32_t* p) {
 }
 void storeQuad(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
 
+// n > 0 pixels. Map lines are mostly spans of 5 to 20 pixels, where a plain
+// fill spends its time peeling for alignment: here short spans are two or
+// four overlapping stores, longer ones a loop plus one overlapping tail.
+void fillSpan(uint32_t* p, int64_t n, uint32_t c) {
+    if (n < 4) {
+        p[0] = c;
+        if (n > 1) p[1] = c;
+        if (n > 2) p[2] = c;
+        return;
+    }
+    const Quad q = {c, c, c, c};
+    if (n <= 8) {
+        storeQuad(p, q);
+        storeQuad(p + n - 4, q);
+        return;
+    }
+    if (n <= 16) {
+        storeQuad(p, q);
+        storeQuad(p + 4, q);
+        storeQuad(p + n - 8, q);
+        storeQuad(p + n - 4, q);
+        return;
+    }
+    uint32_t* const end = p + n;
+    for (; p + 8 <= end; p += 8) storeQuad(p, q), storeQuad(p + 4, q);
+    storeQuad(end - 8, q);
+    storeQuad(end - 4, q);
+}
+
 void fillRow(const Target& t, int64_t y, int64_t x0, int64_t x1, uint32_t c) {  // [x0, x1), clipped here
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, t.width);
-    if (x0 < x1) std::fill_n(t.px + y * t.width + x0, x1 - x0, c);
+    if (x0 < x1) fillSpan(t.px + y * t.width + x0, x1 - x0, c);
 }
 
 }  // namespace
