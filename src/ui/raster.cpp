@@ -136,9 +136,10 @@ int64_t ceilToInt(double v) {
 
 // A pen's round cap row by row: for the row d rows below an end,
 // sqrt(r^2 - ry^2) with ry = d - shift, or -infinity where the row misses
-// the cap. The same expression as the row loop evaluates, so the table gives
-// the same bits; it saves two square roots a row. A few widths are kept per
-// thread, without allocating.
+// the cap. An end within the near range sits at a whole row plus the shift,
+// so its ry is exactly d - shift and the table holds the very bits the
+// square root would give; it saves two square roots a row. A few widths are
+// kept per thread, without allocating.
 constexpr int64_t kCapTableWidth = 64;
 
 struct CapTable {
