@@ -11,6 +11,7 @@
 #include "cli_args.h"
 #include "commands.h"
 #include "dia_bench.h"
+#include "draw2d_bench.h"
 #include "game/game_clock.h"
 #include "game/headless_game.h"
 #include "rail_bench.h"
@@ -32,6 +33,7 @@ const char kUsage[] =
     "  stations mesh index rebuild at 1000 stations / 10^5 meshes, platform look-ups by rail\n"
     "  trains   a 10-car train moved along a 1000-piece line (--steps, default 2000000)\n"
     "  timetables isConnect and searchFirstArrive on 1000 trains of 50-stop loops, 1000 stations\n"
+    "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"
     "  sim      generated railways of 1k-100k pieces and 10-1000 trains through the frame cycle (sim --help)\n";
 
 // Pure overhead every later figure sits on: the timer tick, the frame step,
@@ -65,6 +67,7 @@ int runBench(std::span<const char* const> args) {
     std::string_view name = args[0];
     if (name == "map") return benchMap(args.subspan(1));
     if (name == "sim") return benchSim(args.subspan(1));
+    if (name == "draw2d") return benchDraw2d(args.subspan(1), printFigure);
     ArgReader r("bench", args.subspan(1));
     int64_t steps = 2000000;
     while (!r.done()) {

@@ -8,10 +8,12 @@ extern const Command kSimulateCommand;
 extern const Command kBenchCommand;
 extern const Command kInfoCommand;
 extern const Command kWorldCommand;
+extern const Command kTestcardCommand;
 
 // Subcommands join this table as their subsystems land.
 std::span<const Command> commands() {
-    static const std::array<Command, 4> table{kSimulateCommand, kWorldCommand, kBenchCommand, kInfoCommand};
+    static const std::array<Command, 5> table{kSimulateCommand, kWorldCommand, kBenchCommand, kInfoCommand,
+                                               kTestcardCommand};
     return table;
 }
 
