@@ -40,13 +40,13 @@ TEST(Fonts, CanvasFontSizesFollowTheClient) {
 // Fonts are made in the layout the canvas runs at boot and on every resize;
 // an empty client makes none.
 TEST(Fonts, MadeAgainAfterAResize) {
-    struct Layout : ViewHooks {
+    struct Layout : NullViewHooks {
         CanvasFonts fonts{&boxEngine()};
         void layout(MainCanvas& c) override { fonts.initFont(c); }
     } view;
     VirtualClock clock{0};
     RecordingHost host;
-    MainCanvas canvas(host, clock, CanvasHooks{nullptr, &view, nullptr});
+    MainCanvas canvas(host, clock, gameContext(), CanvasHooks{nullptr, &view, nullptr});
     canvas._wm_size(0, 0);
     EXPECT_FALSE(canvas.boot());
     EXPECT_FALSE(view.fonts.ready());
@@ -77,7 +77,9 @@ TEST(Fonts, BoldStrikesTwiceOnePixelRight) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const bool expect = set(p, x, y) || set(p, x - 1, y);
-                if (x < (cp == U'あ' ? 16 : 8)) EXPECT_EQ(set(b, x, y), expect) << uint32_t(cp) << " " << x << "," << y;
+                if (x < (cp == U'あ' ? 16 : 8)) {
+                    EXPECT_EQ(set(b, x, y), expect) << uint32_t(cp) << " " << x << "," << y;
+                }
                 boldOnly += set(b, x, y) && !set(p, x, y);
             }
         EXPECT_GT(boldOnly, 0);

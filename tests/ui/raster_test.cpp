@@ -166,7 +166,9 @@ TEST(Raster, ThickLinesAreCapsulesTheSameBothWays) {
         thickLine(ab.t, x1, y1, x2, y2, w, kRed);
         thickLine(ba.t, x2, y2, x1, y1, w, kRed);
         ASSERT_EQ(ab.px, ba.px);
-        if (x1 >= 0 && x1 < 40 && y1 >= 0 && y1 < 40) ASSERT_TRUE(ab.at(x1, y1));
+        if (x1 >= 0 && x1 < 40 && y1 >= 0 && y1 < 40) {
+            ASSERT_TRUE(ab.at(x1, y1));
+        }
     }
 }
 
