@@ -1,6 +1,7 @@
 #include "rail/rail_store.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "rail/heisoku.h"
 #include "rail/rail_connect.h"
@@ -16,19 +17,16 @@ bool slotHoldsPiece(int32_t n) {
     return m_iFY[n] != m_iTY[n] || m_iFX[n] != m_iTX[n];
 }
 
+// Every saved column, with the value of a free slot, from the store's list.
 void resizeArrays(size_t n) {
-    m_typ.resize(n, 0);
-    m_spd.resize(n, 0);
-    m_iFZ.resize(n, 0);
-    m_iFY.resize(n, -1);
-    m_iFX.resize(n, -1);
-    m_iTZ.resize(n, 0);
-    m_iTY.resize(n, -1);
-    m_iTX.resize(n, -1);
-    m_iHS.resize(n, -1);
-    m_iSS.resize(n, -1);
-    m_iSE.resize(n, -1);
-    m_iRL.resize(n, 0);
+    railStore().forEachSaved([n](const char*, auto& v, int fill) { v.resize(n, fill); });
+}
+
+// The length all saved columns share after a load: the shortest.
+size_t savedLength() {
+    size_t n = SIZE_MAX;
+    railStore().forEachSaved([&n](const char*, const auto& v, int) { n = std::min(n, v.size()); });
+    return n;
 }
 
 void indexInsert(int32_t n) {
@@ -93,9 +91,7 @@ void reset() {
 }
 
 void init_ary() {
-    size_t n = std::min({m_typ.size(), m_spd.size(), m_iFZ.size(), m_iFY.size(), m_iFX.size(),
-                         m_iTZ.size(), m_iTY.size(), m_iTX.size(), m_iHS.size(), m_iSS.size(),
-                         m_iSE.size(), m_iRL.size()});
+    size_t n = savedLength();
     if (n >= static_cast<size_t>(kMaxSlots)) n = static_cast<size_t>(kMaxSlots) - 1;
     resizeArrays(n);
     m_iLenC.assign(n, 0);

@@ -20,13 +20,7 @@ namespace {
 void grow(int32_t n) {
     const size_t s = static_cast<size_t>(n);
     if (m_y.size() >= s) return;
-    m_y.resize(s, -1);
-    m_x.resize(s, -1);
-    m_PDH.resize(s, 0);
-    m_PDO.resize(s, 0);
-    m_PLM.resize(s, 0);
-    m_PTM.resize(s, 0);
-    m_sName.resize(s * kNameBytes, 0);
+    stationTables().forEachSaved([s](const char*, auto& v, const auto& fill, size_t per) { v.resize(s * per, fill); });
 }
 
 void dropNameCA(int32_t si) {
@@ -217,16 +211,10 @@ void reset() {
 }
 
 void afterLoad() {
-    size_t n = std::min({m_y.size(), m_x.size(), m_PDH.size(), m_PDO.size(), m_PLM.size(), m_PTM.size(),
-                         m_sName.size() / kNameBytes});
-    n = std::min<size_t>(n, m_max);
-    m_y.resize(n);
-    m_x.resize(n);
-    m_PDH.resize(n);
-    m_PDO.resize(n);
-    m_PLM.resize(n);
-    m_PTM.resize(n);
-    m_sName.resize(n * kNameBytes);
+    StationTables& t = stationTables();
+    size_t n = static_cast<size_t>(m_max);
+    t.forEachSaved([&n](const char*, const auto& v, const auto&, size_t per) { n = std::min(n, v.size() / per); });
+    t.forEachSaved([n](const char*, auto& v, const auto&, size_t per) { v.resize(n * per); });
     for (size_t si = 0; si < n; ++si) {
         if (m_y[si] < 0 || m_x[si] < 0) m_y[si] = m_x[si] = -1;
     }

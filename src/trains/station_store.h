@@ -17,7 +17,7 @@
 namespace tetsuro::Station {
 
 inline constexpr int32_t m_max = 1000;
-inline constexpr int kNameBytes = 18;
+inline constexpr int kNameBytes = StationTables::kNameBytes;
 
 // ---- saved arrays ----
 inline constexpr StateVector<&stationTables, &StationTables::m_y> m_y{};     // representative mesh; -1 free record

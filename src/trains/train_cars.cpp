@@ -10,15 +10,10 @@ namespace {
 
 
 void resizeArrays(size_t n) {
-    m_ac.resize(2 * n, kFree);
-    m_ari.resize(2 * n, -1);
-    m_arp.resize(2 * n, 0);
-    m_gym.resize(n, 0);
-    m_az.resize(2 * n, 0);
-    m_ay.resize(2 * n, 0);
-    m_ax.resize(2 * n, 0);
-    m_as4.resize(8 * n, -1);
-    m_aseq.resize(2 * n, 0);
+    CarTables& t = carTables();
+    auto grow = [n](const char*, auto& v, const auto& fill, size_t per) { v.resize(n * per, fill); };
+    t.forEachSaved(grow);
+    t.forEachDerived(grow);
 }
 
 void clearRecord(int32_t r) {
@@ -77,17 +72,12 @@ void reset() {
 }
 
 void afterLoad() {
-    size_t n = std::min({m_ac.size() / 2, m_ari.size() / 2, m_arp.size() / 2, m_gym.size()});
-    n = std::min(n, static_cast<size_t>(kMax));
-    m_ac.resize(2 * n);
-    m_ari.resize(2 * n);
-    m_arp.resize(2 * n);
-    m_gym.resize(n);
-    m_az.assign(2 * n, 0);
-    m_ay.assign(2 * n, 0);
-    m_ax.assign(2 * n, 0);
-    m_as4.assign(8 * n, -1);
-    m_aseq.assign(2 * n, 0);
+    CarTables& t = carTables();
+    size_t n = static_cast<size_t>(kMax);
+    t.forEachSaved([&n](const char*, const auto& v, const auto&, size_t per) { n = std::min(n, v.size() / per); });
+    t.forEachSaved([n](const char*, auto& v, const auto&, size_t per) { v.resize(n * per); });
+    // Derived columns start afresh.
+    t.forEachDerived([n](const char*, auto& v, const auto& fill, size_t per) { v.assign(n * per, fill); });
     carTables().pool.rebuild(static_cast<int32_t>(n), [](int32_t r) { return m_ac[2 * static_cast<size_t>(r)] != kFree; });
 }
 

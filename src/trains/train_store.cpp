@@ -14,30 +14,10 @@ namespace {
 size_t idx(int32_t ti) { return static_cast<size_t>(ti); }
 
 void resizeArrays(size_t n) {
-    m_n.resize(n, -1);
-    obj.resize(n);
-    m_re.resize(n, -1);
-    m_Typ.resize(n, 0);
-    m_Clr.resize(n, 0);
-    m_sName.resize(n * kNameBytes, 0);
-    m_NF.resize(n, kNotPlaced);
-    m_NP.resize(n, 0);
-    m_di.resize(n, 0);
-    m_SP.resize(n, 0);
-    m_ac.resize(n, 0);
-    m_Signal.resize(n, kNoSignalLimit);
-    m_iNextCount.resize(n, 0);
-    m_lLastMS.resize(n, 0);
-    m_IncomeD.resize(n, 0);
-    m_IncomeM.resize(n, 0);
-    m_IncomeY.resize(n, 0);
-    m_DiaIdx.resize(n, -1);
-    m_aDiaFo.resize(n * static_cast<size_t>(m_diamax), -1);
-    m_aDiaAr.resize(n * static_cast<size_t>(m_diamax), -2);
-    m_aDiaLe.resize(n * static_cast<size_t>(m_diamax), -2);
-    m_iPassenger.resize(n, 0);
-    m_path.resize(n);
-    m_held.resize(n);
+    TrainTables& t = trainTables();
+    t.forEachSaved([n](const char*, auto& v, const auto& fill, size_t per) { v.resize(n * per, fill); });
+    t.m_path.resize(n);
+    t.m_held.resize(n);
 }
 
 }  // namespace
@@ -177,23 +157,11 @@ void reset() {
 
 void resizeDerived() {
     DiaConnect::touchAll();
-    size_t n = std::min({m_n.size(), obj.size(), m_re.size(), m_Typ.size(), m_Clr.size(), m_sName.size() / kNameBytes,
-                         m_NF.size(), m_NP.size(), m_di.size(), m_SP.size(), m_ac.size(), m_Signal.size(),
-                         m_iNextCount.size(), m_lLastMS.size(), m_IncomeD.size(), m_IncomeM.size(),
-                         m_IncomeY.size(), m_DiaIdx.size(), m_aDiaFo.size() / static_cast<size_t>(m_diamax),
-                         m_aDiaAr.size() / static_cast<size_t>(m_diamax),
-                         m_aDiaLe.size() / static_cast<size_t>(m_diamax), m_iPassenger.size()});
-    n = std::min(n, static_cast<size_t>(m_max));
-    // Cut every array to n records first, then let resizeArrays size the
-    // derived ones.
-    m_n.resize(n), obj.resize(n), m_re.resize(n), m_Typ.resize(n), m_Clr.resize(n);
-    m_sName.resize(n * kNameBytes), m_NF.resize(n), m_NP.resize(n), m_di.resize(n), m_SP.resize(n);
-    m_ac.resize(n), m_Signal.resize(n), m_iNextCount.resize(n), m_lLastMS.resize(n);
-    m_IncomeD.resize(n), m_IncomeM.resize(n), m_IncomeY.resize(n), m_DiaIdx.resize(n);
-    m_aDiaFo.resize(n * static_cast<size_t>(m_diamax));
-    m_aDiaAr.resize(n * static_cast<size_t>(m_diamax));
-    m_aDiaLe.resize(n * static_cast<size_t>(m_diamax));
-    m_iPassenger.resize(n);
+    TrainTables& t = trainTables();
+    size_t n = static_cast<size_t>(m_max);
+    t.forEachSaved([&n](const char*, const auto& v, const auto&, size_t per) { n = std::min(n, v.size() / per); });
+    // Cut every array to n records first, then size the derived ones.
+    t.forEachSaved([n](const char*, auto& v, const auto&, size_t per) { v.resize(n * per); });
     m_path.assign(n, TrainPath{});
     m_held.assign(n, std::vector<int16_t>{});
     for (size_t i = 0; i < n; ++i) {

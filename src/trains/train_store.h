@@ -19,13 +19,13 @@ namespace tetsuro::Train {
 // Rows of the train list, and the limit on records.
 inline constexpr int32_t m_max = 1000;
 inline constexpr int32_t kMaxCarsPerTrain = 99;
-inline constexpr int32_t kNameBytes = 18;
+inline constexpr int32_t kNameBytes = TrainTables::kNameBytes;
 // m_NF values.
 inline constexpr int16_t kNoPlatform = -1;
 inline constexpr int16_t kPullingOut = -2;
-inline constexpr int16_t kNotPlaced = -3;
+inline constexpr int16_t kNotPlaced = TrainTables::kNotPlaced;
 // m_Signal without a limit.
-inline constexpr int8_t kNoSignalLimit = 100;
+inline constexpr int8_t kNoSignalLimit = TrainTables::kNoSignalLimit;
 
 // Time-scale factors (set with setTimeScale): track speed = speed in
 // 0.1 km/h x m_timesc / 4; the catalogue's acceleration and braking are

@@ -72,14 +72,30 @@ struct TrainTables {
     std::vector<int16_t> sectionNeed;
     std::vector<int16_t> sectionWas;
 
+    static constexpr int32_t kNameBytes = 18;
+    static constexpr int16_t kNotPlaced = -3;
+    static constexpr int8_t kNoSignalLimit = 100;
+
+    // The saved columns with the value of a free record and the entries a
+    // record takes: growing, the load repair and the checksum go through
+    // this list.
+    template <class F>
+    void forEachSaved(F&& f) {
+        const size_t dia = size_t(m_diamax);
+        f("m_n", m_n, int16_t(-1), 1), f("obj", obj, TrainObj{}, 1), f("m_re", m_re, int16_t(-1), 1);
+        f("m_Typ", m_Typ, int8_t(0), 1), f("m_Clr", m_Clr, 0, 1), f("m_sName", m_sName, int8_t(0), kNameBytes);
+        f("m_NF", m_NF, kNotPlaced, 1), f("m_NP", m_NP, int64_t(0), 1), f("m_di", m_di, int16_t(0), 1);
+        f("m_SP", m_SP, 0, 1), f("m_ac", m_ac, int8_t(0), 1), f("m_Signal", m_Signal, kNoSignalLimit, 1);
+        f("m_iNextCount", m_iNextCount, 0, 1), f("m_lLastMS", m_lLastMS, int64_t(0), 1);
+        f("m_IncomeD", m_IncomeD, int64_t(0), 1), f("m_IncomeM", m_IncomeM, int64_t(0), 1);
+        f("m_IncomeY", m_IncomeY, int64_t(0), 1), f("m_DiaIdx", m_DiaIdx, int16_t(-1), 1);
+        f("m_aDiaFo", m_aDiaFo, int16_t(-1), dia), f("m_aDiaAr", m_aDiaAr, -2, dia), f("m_aDiaLe", m_aDiaLe, -2, dia);
+        f("m_iPassenger", m_iPassenger, 0, 1);
+    }
     template <class F>
     void forEachColumn(F&& f) {
         f("m_diamax", m_diamax), f("m_timesc", m_timesc), f("s_iTSDenominator", s_iTSDenominator);
-        f("m_n", m_n), f("obj", obj), f("m_re", m_re), f("m_Typ", m_Typ), f("m_Clr", m_Clr), f("m_sName", m_sName);
-        f("m_NF", m_NF), f("m_NP", m_NP), f("m_di", m_di), f("m_SP", m_SP), f("m_ac", m_ac), f("m_Signal", m_Signal);
-        f("m_iNextCount", m_iNextCount), f("m_lLastMS", m_lLastMS), f("m_IncomeD", m_IncomeD);
-        f("m_IncomeM", m_IncomeM), f("m_IncomeY", m_IncomeY), f("m_DiaIdx", m_DiaIdx), f("m_aDiaFo", m_aDiaFo);
-        f("m_aDiaAr", m_aDiaAr), f("m_aDiaLe", m_aDiaLe), f("m_iPassenger", m_iPassenger);
+        forEachSaved([&](const char* name, auto& v, const auto&, size_t) { f(name, v); });
         f("m_path", m_path), f("m_held", m_held);
     }
 };
@@ -94,11 +110,24 @@ struct CarTables {
     std::vector<int64_t> m_aseq;
     SlotPool pool;
 
+    // The saved columns (value of a free record, entries per record), then
+    // the derived ones: growing, the load repair and the checksum go
+    // through these lists.
+    template <class F>
+    void forEachSaved(F&& f) {
+        f("m_ac", m_ac, int16_t(-2), 2), f("m_ari", m_ari, -1, 2), f("m_arp", m_arp, int64_t(0), 2);
+        f("m_gym", m_gym, int16_t(0), 1);
+    }
+    template <class F>
+    void forEachDerived(F&& f) {
+        f("m_az", m_az, 0, 2), f("m_ay", m_ay, 0, 2), f("m_ax", m_ax, 0, 2), f("m_as4", m_as4, -1, 8);
+        f("m_aseq", m_aseq, int64_t(0), 2);
+    }
     // The screen outlines (m_as4) are presentation and left out.
     template <class F>
     void forEachColumn(F&& f) {
-        f("m_ac", m_ac), f("m_ari", m_ari), f("m_arp", m_arp), f("m_gym", m_gym), f("m_az", m_az);
-        f("m_ay", m_ay), f("m_ax", m_ax), f("m_aseq", m_aseq);
+        forEachSaved([&](const char* name, auto& v, const auto&, size_t) { f(name, v); });
+        f("m_az", m_az), f("m_ay", m_ay), f("m_ax", m_ax), f("m_aseq", m_aseq);
     }
 };
 
@@ -111,11 +140,18 @@ struct StationTables {
     std::vector<std::u16string> nameCA;
     std::vector<int8_t> nameCAValid;
     StationMeshIndex mesh;
+    static constexpr int32_t kNameBytes = 18;
 
+    // The saved columns (value of a free record, entries per record).
+    template <class F>
+    void forEachSaved(F&& f) {
+        f("m_y", m_y, int16_t(-1), 1), f("m_x", m_x, int16_t(-1), 1), f("m_PDH", m_PDH, 0, 1);
+        f("m_PDO", m_PDO, 0, 1), f("m_PLM", m_PLM, 0, 1), f("m_PTM", m_PTM, 0, 1);
+        f("m_sName", m_sName, int8_t(0), kNameBytes);
+    }
     template <class F>
     void forEachColumn(F&& f) {
-        f("m_y", m_y), f("m_x", m_x), f("m_PDH", m_PDH), f("m_PDO", m_PDO), f("m_PLM", m_PLM), f("m_PTM", m_PTM);
-        f("m_sName", m_sName);
+        forEachSaved([&](const char* name, auto& v, const auto&, size_t) { f(name, v); });
     }
 };
 
