@@ -22,6 +22,7 @@
 #include "world/world_running_hooks.h"
 #include "world/world_small_hooks.h"
 #include "world/world_state.h"
+#include "world/world_view_hooks.h"
 
 namespace tetsuro {
 
@@ -96,6 +97,8 @@ public:
     void addRunningObserver(RunningHooks* o) { m_runningHooks.addObserver(o); }
     void removeRunningObserver(RunningHooks* o) { m_runningHooks.removeObserver(o); }
     WorldRunningHooks& runningHooks() { return m_runningHooks; }
+    // The canvas's fonts, made by the layout.
+    const ui::CanvasFonts& fonts() const { return m_view.fonts(); }
 
 private:
     std::unique_ptr<WorldState> m_state;
@@ -104,7 +107,7 @@ private:
     TrainRunner m_runner;
     WorldSimulation m_simulation;
     AccountingSimulation m_accounting;
-    MapViewHooks m_view;
+    WorldViewHooks m_view;
     WorldRailHooks m_railHooks;
     TrainController m_trains;
     std::unique_ptr<MapController> m_map;

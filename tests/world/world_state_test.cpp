@@ -137,7 +137,9 @@ TEST(WorldState, EveryHookSlotHoldsTheWorldsImplementation) {
     auto scope = world.activate();
     const CanvasHooks c = world.hooks();
     EXPECT_NE(dynamic_cast<AccountingSimulation*>(c.simulation), nullptr);
-    EXPECT_NE(dynamic_cast<MapViewHooks*>(c.view), nullptr);
+    EXPECT_NE(dynamic_cast<WorldViewHooks*>(c.view), nullptr);
+    // Boot ran the layout: the canvas has its fonts.
+    EXPECT_TRUE(world.fonts().ready());
     EXPECT_NE(dynamic_cast<WorldStateHooks*>(c.state), nullptr);
     EXPECT_NE(dynamic_cast<WorldRailHooks*>(&railHooks()), nullptr);
     EXPECT_NE(dynamic_cast<WorldMapHooks*>(&mapHooks()), nullptr);
