@@ -1,11 +1,14 @@
 // tetsuro-cli: the headless tools of tetsuro.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <span>
 #include <string_view>
 
 #include "commands.h"
 #include "tetsuro_version.h"
+#include "world/world_file.h"
 #include "world/world_state.h"
 
 namespace {
@@ -52,7 +55,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     for (const auto& c : tetsuro::cli::commands()) {
-        if (c.name == first) return c.run(std::span<const char* const>(argv + 2, size_t(argc - 2)));
+        if (c.name != first) continue;
+        // --help anywhere after the command word ("world build --help") asks
+        // for the command's own help.
+        static const char* const kHelp[] = {"--help"};
+        std::span<const char* const> rest(argv + 2, size_t(argc - 2));
+        for (const char* a : rest)
+            if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) rest = kHelp;
+        // The last guard: whatever escapes a command ends it with one line
+        // and exit code 1, never with an abort.
+        try {
+            return c.run(rest);
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "tetsuro-cli %s: out of memory\n", argv[1]);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tetsuro-cli %s: unexpected failure: %s\n", argv[1],
+                         tetsuro::oneLineMessage(e.what()).c_str());
+        } catch (...) {
+            std::fprintf(stderr, "tetsuro-cli %s: unexpected failure\n", argv[1]);
+        }
+        return 1;
     }
     std::fprintf(stderr, "tetsuro-cli: unknown command '%s' (try --help)\n", argv[1]);
     return 2;

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <system_error>
+#include <tuple>
+
+#include "support/atomic_file.h"
 
 #include "cli_args.h"
 #include "cli_output.h"
@@ -25,6 +28,8 @@
 namespace tetsuro::cli {
 
 namespace {
+
+void failLine(const std::string& what) { std::fprintf(stderr, "tetsuro-cli simulate: %s\n", oneLineMessage(what).c_str()); }
 
 const char kUsage[] =
     "Usage: tetsuro-cli simulate --hours N [--speed S] [--time-scale K] [--fps F] [--seed S] [--map RxC]\n"
@@ -125,7 +130,7 @@ int runSimulate(std::span<const char* const> args) {
     ArgReader r("simulate", args);
     int64_t hours = -1, speed = -100, timeScale = 5, fps = 60, seed = 1, mapRows = 256, mapCols = 256;
     std::string report, worldFile, eventsFile;
-    bool mapGiven = false, timeScaleGiven = false;
+    bool mapGiven = false, timeScaleGiven = false, reportGiven = false, eventsGiven = false;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
@@ -138,8 +143,8 @@ int runSimulate(std::span<const char* const> args) {
         else if (a == "--world") ok = r.value(a, worldFile);
         else if (a == "--fps") ok = r.intValue(a, 15, 60, fps);
         else if (a == "--seed") ok = r.intValue(a, INT32_MIN, INT32_MAX, seed);
-        else if (a == "--report") ok = r.value(a, report);
-        else if (a == "--events") ok = r.value(a, eventsFile);
+        else if (a == "--report") ok = r.value(a, report), reportGiven = true;
+        else if (a == "--events") ok = r.value(a, eventsFile), eventsGiven = true;
         else if (a == "--map") {
             std::string v;
             ok = r.value(a, v);
@@ -158,8 +163,22 @@ int runSimulate(std::span<const char* const> args) {
         }
         if (!ok) return 2;
     }
+    // Every usage error is found before any file is read or written.
     if (hours < 0) {
         r.error("--hours is required (try --help)");
+        return 2;
+    }
+    if (!isLegalFps(int(fps))) {
+        r.error("--fps must be 15, 30 or 60");
+        return 2;
+    }
+    for (auto [given, name, value] : {std::tuple{reportGiven, "--report", &report}, std::tuple{eventsGiven, "--events", &eventsFile}})
+        if (given && value->empty()) {
+            r.error(std::string(name) + " needs a file name");
+            return 2;
+        }
+    if (worldFile.empty() && std::find(args.begin(), args.end(), std::string_view("--world")) != args.end()) {
+        r.error("--world needs a file name");
         return 2;
     }
     if (!worldFile.empty() && (mapGiven || timeScaleGiven)) {
@@ -174,38 +193,55 @@ int runSimulate(std::span<const char* const> args) {
         r.error("--events and --report name the same file");
         return 2;
     }
+    for (const std::string* out : {&eventsFile, &report})
+        if (!out->empty() && !worldFile.empty() && samePath(*out, worldFile)) {
+            r.error((out == &report ? "--report" : "--events") + std::string(" names the --world file"));
+            return 2;
+        }
+    // Without a world file the time scale is known now; with one, only once
+    // the file is read.
+    auto speedFits = [&] {
+        if (speed == -100) speed = timeScale;
+        if (speed >= minGameSpeed(int(timeScale))) return true;
+        r.error("--speed " + std::to_string(speed) + " is below the lowest speed " +
+                std::to_string(minGameSpeed(int(timeScale))) + " of time scale " + std::to_string(timeScale));
+        return false;
+    };
+    if (worldFile.empty() && !speedFits()) return 2;
+
+    // Outputs are opened before the run, so that a file that cannot be
+    // written costs no simulation; they replace their targets together, and
+    // only once the run has succeeded.
+    std::unique_ptr<EventFile> events;
+    if (!eventsFile.empty()) {
+        events = std::make_unique<EventFile>(eventsFile);
+        if (!events->ok()) {
+            failLine("cannot write the events file: " + events->error());
+            return 1;
+        }
+    }
+    std::unique_ptr<AtomicFileWriter> reportOut;
+    if (!report.empty()) {
+        reportOut = std::make_unique<AtomicFileWriter>(report);
+        if (!reportOut->ok()) {
+            failLine("cannot write the report: " + reportOut->error());
+            return 1;
+        }
+    }
+
     // The world file's time scale decides the lowest speed.
     WorldSpec desc;
     if (!worldFile.empty()) {
         const WorldParseResult parsed = parseWorldFileAt(worldFile);
         if (!parsed.ok) {
-            std::fprintf(stderr, "tetsuro-cli simulate: %s: %s\n", worldFile.c_str(), parsed.error.c_str());
+            failLine(oneLineMessage(worldFile) + ": " + parsed.error);
             return 1;
         }
         desc = parsed.desc;
         timeScale = desc.timeScale;
-    }
-    if (!isLegalFps(int(fps))) {
-        r.error("--fps must be 15, 30 or 60");
-        return 2;
-    }
-    if (speed == -100) speed = timeScale;
-    if (speed < minGameSpeed(int(timeScale))) {
-        r.error("--speed " + std::to_string(speed) + " is below the lowest speed " +
-                std::to_string(minGameSpeed(int(timeScale))) + " of time scale " + std::to_string(timeScale));
-        return 2;
+        if (!speedFits()) return 2;
     }
 
-    // Opened before the run so that a file that cannot be written costs no
-    // simulation; it replaces the target only once the run has succeeded.
-    std::unique_ptr<EventFile> events;
-    if (!eventsFile.empty()) {
-        events = std::make_unique<EventFile>(eventsFile);
-        if (!events->ok()) {
-            std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
-            return 1;
-        }
-    }
     // The log outlives the world, which points at it while the game runs.
     EventLog log;
     if (events) log.setSink([&events](const RunEvent& e) { events->write(e); });
@@ -220,7 +256,7 @@ int runSimulate(std::span<const char* const> args) {
     if (!worldFile.empty()) {
         staged = buildWorldStaged(desc, opt, built);
         if (!staged) {
-            std::fprintf(stderr, "tetsuro-cli simulate: %s: %s\n", worldFile.c_str(), built.error.c_str());
+            failLine(oneLineMessage(worldFile) + ": " + built.error);
             return 1;
         }
     } else {
@@ -235,8 +271,7 @@ int runSimulate(std::span<const char* const> args) {
             for (const ActionOutcome& o : built.actions) events->writeLine(actionJsonLine(o));
     } else {
         if (!world.startFreeGame(int(mapRows), int(mapCols))) {
-            std::fprintf(stderr, "tetsuro-cli simulate: the game did not start (map %lldx%lld)\n", (long long)mapRows,
-                         (long long)mapCols);
+            failLine("the game did not start (map " + std::to_string(mapRows) + "x" + std::to_string(mapCols) + ")");
             return 1;
         }
         game.canvas().slots().m_sba[SBA_TIME_SCALE] = int8_t(timeScale);
@@ -254,6 +289,7 @@ int runSimulate(std::span<const char* const> args) {
     const int64_t maxSteps = (ticks * 4 / perFrame4 + 1) * 3 + 1000;
 
     const auto wallStart = std::chrono::steady_clock::now();
+    ProgressLine progress;
     auto lastProgress = wallStart;
     // Timed actions stop the run exactly on their ticks; the run goes in
     // slices so a long one shows progress about once a second.
@@ -270,20 +306,21 @@ int runSimulate(std::span<const char* const> args) {
                 return false;
             }
             auto now = std::chrono::steady_clock::now();
-            if (now - lastProgress > std::chrono::seconds(1)) {
+            if (progress.wanted() && now - lastProgress > std::chrono::seconds(1)) {
                 lastProgress = now;
-                std::fprintf(stderr, "simulate: %lld / %lld hours\r", (long long)(done / kTicksPerHour),
-                             (long long)hours);
+                progress.show("simulate: " + std::to_string(done / kTicksPerHour) + " / " + std::to_string(hours) +
+                              " hours");
             }
             return true;
         });
+    progress.clear();
     if (writeFailed) {
-        std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
+        failLine("cannot write the events file: " + events->error());
         return 1;
     }
     if (!ok) {
-        std::fprintf(stderr, "tetsuro-cli simulate: the clock stopped at %lld before reaching %lld\n",
-                     (long long)game.canvas().clock(), (long long)(start + ticks));
+        failLine("the clock stopped at " + std::to_string(game.canvas().clock()) + " before reaching " +
+                 std::to_string(start + ticks));
         return 1;
     }
     const double wallMs =
@@ -298,15 +335,8 @@ int runSimulate(std::span<const char* const> args) {
     std::printf("fund     %lld\n", (long long)la[LA_FUND]);
     std::printf("checksum %s\n", hex);
     std::printf("steps    %lld frame steps, %.1f ms wall time\n", (long long)game.driver().steps(), wallMs);
-    if (events) {
-        if (!events->commit()) {
-            std::fprintf(stderr, "tetsuro-cli simulate: cannot write the events file: %s\n", events->error().c_str());
-            return 1;
-        }
-        std::printf("events   %lld written to %s\n", (long long)events->lines(), eventsFile.c_str());
-    }
 
-    if (!report.empty()) {
+    if (reportOut) {
         nlohmann::json j;
         j["hours"] = hours;
         j["speed"] = speed;
@@ -321,15 +351,33 @@ int runSimulate(std::span<const char* const> args) {
         j["frame_steps"] = game.driver().steps();
         j["finance"] = financeReport(game.canvas().slots(), game.canvas().m_iCapitalState);
         j["trains"] = trainsReport(log);
-        std::string err;
         // Names come from Shift-JIS; a byte the decoder could not map must not
         // cost the report.
         const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-        if (!writeTextFile(report, text, err)) {
-            std::fprintf(stderr, "tetsuro-cli simulate: cannot write %s: %s\n", report.c_str(), err.c_str());
+        reportOut->write(text.data(), text.size());
+    }
+    // Both outputs are complete on disk before either replaces its target:
+    // a failure leaves both previous files as they were.
+    if (events && !events->prepare()) {
+        failLine("cannot write the events file: " + events->error());
+        return 1;
+    }
+    if (reportOut && !reportOut->prepare()) {
+        failLine("cannot write the report: " + reportOut->error());
+        return 1;
+    }
+    if (events && !events->commit()) {
+        failLine("cannot write the events file: " + events->error());
+        return 1;
+    }
+    if (reportOut) {
+        const CommitResult c = reportOut->commit();
+        if (!c) {
+            failLine("cannot write the report: " + c.reason);
             return 1;
         }
     }
+    if (events) std::printf("events   %lld written to %s\n", (long long)events->lines(), eventsFile.c_str());
     return 0;
 }
 

@@ -31,10 +31,15 @@ int runWorld(std::span<const char* const> args) {
         r.error("expected 'build FILE.json' (try --help)");
         return 2;
     }
+    const std::string file = args[1];
+    if (file.empty() || file[0] == '-') {
+        r.error(file.empty() ? "build needs a file name" : "unknown option '" + oneLineMessage(file) + "' (try --help)");
+        return 2;
+    }
     HeadlessWorld world(HeadlessGameOptions{});
-    const WorldBuildResult res = buildWorldFromFile(world, args[1]);
+    const WorldBuildResult res = buildWorldFromFile(world, file);
     if (!res.ok) {
-        std::fprintf(stderr, "tetsuro-cli world: %s: %s\n", args[1], res.error.c_str());
+        std::fprintf(stderr, "tetsuro-cli world: %s: %s\n", oneLineMessage(file).c_str(), res.error.c_str());
         return 1;
     }
     const WorldSummary& s = res.summary;

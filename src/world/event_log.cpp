@@ -115,14 +115,7 @@ TrainEventCounts EventLog::countsOf(int32_t trainNumber) const {
     return it == m_counts.end() ? TrainEventCounts{} : it->second;
 }
 
-EventFile::EventFile(const std::string& path) {
-    // The rename at the end would fail on a folder; say so before the run.
-    if (os::kindOf(path) == os::Kind::Folder) {
-        m_error = path + " is a folder";
-        return;
-    }
-    m_writer = std::make_unique<AtomicFileWriter>(path);
-}
+EventFile::EventFile(const std::string& path) : m_writer(std::make_unique<AtomicFileWriter>(path)) {}
 
 std::string EventFile::error() const {
     if (!m_error.empty()) return m_error;
@@ -140,6 +133,12 @@ void EventFile::writeLine(const std::string& text) {
     if (!ok()) return;
     const std::string line = text + "\n";
     if (m_writer->write(line.data(), line.size())) ++m_lines;
+}
+
+bool EventFile::prepare() {
+    if (!m_writer) return false;
+    if (!m_writer->prepare() && m_error.empty()) m_error = m_writer->error();
+    return m_error.empty();
 }
 
 bool EventFile::commit() {

@@ -80,7 +80,8 @@ private:
 class EventFile {
 public:
     // A target that is a folder, or whose folder cannot take the temporary
-    // file, fails here already, before any run.
+    // file, fails here already, before any run. A link is written through;
+    // a device or pipe is written directly at commit (AtomicFileWriter).
     explicit EventFile(const std::string& path);
 
     bool ok() const { return m_error.empty() && m_writer && m_writer->ok(); }
@@ -90,6 +91,10 @@ public:
     void write(const RunEvent& e);
     // A line made elsewhere (an action's result), without its newline.
     void writeLine(const std::string& line);
+    // Flushes and syncs the temporary file (the first half of commit, for
+    // outputs that must appear together); false (see error()) on failure,
+    // the target then untouched.
+    bool prepare();
     // False (see error()) when anything failed; the target is then untouched.
     bool commit();
     // Drops what was written; the target is untouched.

@@ -71,13 +71,15 @@ CommandResult layTrack(World& w, const LayTrackArgs& a, CommandMode m) {
     for (size_t k = 0; k + 1 < a.points.size(); ++k) {
         const WorldPoint &p = a.points[k], &q = a.points[k + 1];
         if (!Rail::isValidNewPiece(a.type, a.speed, a.z, p.y, p.x, a.z, q.y, q.x)) return refused(u8"線路を敷けません");
+        // Never twice over one stretch, as the construction tool lays track.
+        if (pieceRunAlong(a.z, p.y, p.x, a.z, q.y, q.x) >= 0) return refused(u8"線路を敷けません");
     }
     if (!Heisoku::canAdd(1)) return refused(u8"線路を敷けません");
     if (m == CommandMode::Query) return CommandResult::accepted(0);
     for (size_t k = 0; k + 1 < a.points.size(); ++k) {
         const WorldPoint &p = a.points[k], &q = a.points[k + 1];
         const RailPoint f{a.z, int32_t(p.y), int32_t(p.x)}, t{a.z, int32_t(q.y), int32_t(q.x)};
-        if (RailCommands::layPiece(a.type, a.speed, f, t) < 0) {
+        if (pieceRunAlong(f.z, f.y, f.x, t.z, t.y, t.x) >= 0 || RailCommands::layPiece(a.type, a.speed, f, t) < 0) {
             CommandResult r = refused(u8"線路を敷けません");
             r.cost = run.done().cost;
             return r;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "support/split_mix64.h"
 #include "trains/station_store.h"
+#include "trains/train_spec.h"
 #include "trains/train_store.h"
 #include "world/world_file.h"
 
@@ -205,7 +207,16 @@ GeneratedRailway generateRailway(const RailwayRequest& q) {
             tr.type = 0;
             tr.cars = kRailwayCars;
             tr.colour = int32_t(rng.below(0x1000000));
-            tr.at = WorldPoint{(from.y + to.y) / 2, (from.x + to.x) / 2};
+            // The whole train on its piece, centred: the head car's centre
+            // lies half the train less half a car ahead of the middle, on a
+            // grid point of the piece.
+            const int64_t dy = to.y - from.y, dx = to.x - from.x, g = std::gcd(std::abs(dy), std::abs(dx));
+            const double len = std::hypot(double(dy), double(dx));
+            // Type 0's cars are 200 long; the catalogue may not be loaded yet.
+            const int64_t car = std::max<int64_t>(TrainSpec::getLength(tr.type), 200);
+            const double frac = std::clamp((len + double((kRailwayCars - 1) * car)) / (2 * len), 0.0, 1.0);
+            const int64_t k = std::llround(frac * double(g));
+            tr.at = WorldPoint{from.y + dy / g * k, from.x + dx / g * k};
             tr.facing = to;
             w.trains.push_back(tr);
         }

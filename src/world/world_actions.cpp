@@ -1,6 +1,7 @@
 #include "world/world_actions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "game/game_clock.h"
@@ -26,9 +27,19 @@ const json& need(const json& o, const std::string& p, const char* key) {
 }
 
 int64_t intIn(const json& v, const std::string& p, int64_t lo, int64_t hi) {
+    const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+    // Whole numbers beyond int64 come as unsigned or as doubles.
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX))
+        fail(p, std::to_string(v.get<uint64_t>()) + " is not in " + range);
+    if (v.is_number_float() && std::isfinite(v.get<double>()) && v.get<double>() == std::floor(v.get<double>()) &&
+        (v.get<double>() < double(lo) || v.get<double>() > double(hi))) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v.get<double>());
+        fail(p, std::string(buf) + " is not in " + range);
+    }
     if (!v.is_number_integer()) fail(p, "must be a whole number");
-    const int64_t n = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX) ? INT64_MAX : v.get<int64_t>();
-    if (n < lo || n > hi) fail(p, std::to_string(n) + " is not in " + std::to_string(lo) + ".." + std::to_string(hi));
+    const int64_t n = v.get<int64_t>();
+    if (n < lo || n > hi) fail(p, std::to_string(n) + " is not in " + range);
     return n;
 }
 
@@ -74,7 +85,7 @@ void onlyKeys(const json& o, const std::string& p, std::initializer_list<const c
         if (k == "command" || k == "at_hour") continue;
         bool known = false;
         for (const char* w : keys) known = known || k == w;
-        if (!known) fail(p + "." + k, "is not an argument of this command");
+        if (!known) fail(p + "." + quoteForMessage(k), "is not an argument of this command");
     }
 }
 
@@ -159,7 +170,7 @@ ActionArgs convert(const std::string& c, const json& o, const std::string& p) {
         a.name = J_String::fromUtf8(n.get<std::string>());
         return a;
     }
-    fail(p + ".command", "\"" + c + "\" is not a command (see docs/world-files.md)");
+    fail(p + ".command", "\"" + quoteForMessage(c) + "\" is not a command (see docs/world-files.md)");
 }
 
 CommandResult dispatch(World& w, const WorldAction& a, CommandMode m) {
@@ -228,8 +239,9 @@ bool parseWorldAction(const std::string& elementJson, int32_t index, WorldAction
         return true;
     } catch (const Bad& b) {
         error = b.message;
-    } catch (const json::exception& e) {
-        error = p + ": " + e.what();
+    } catch (const std::exception& e) {
+        // The element came from a document already read; this is a last guard.
+        error = oneLineMessage(p + ": cannot be read (" + std::string(e.what()) + ")");
     }
     return false;
 }

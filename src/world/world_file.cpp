@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -16,11 +18,14 @@
 #include "support/file_bytes.h"
 #include "rail/heisoku.h"
 #include "rail/rail_commands.h"
+#include "rail/rail_geometry.h"
+#include "rail/rail_search.h"
 #include "rail/rail_store.h"
 #include "trains/dia_clipboards.h"
 #include "trains/dia_rules.h"
 #include "trains/platform_store.h"
 #include "trains/station_store.h"
+#include "trains/train_cars.h"
 #include "trains/train_spec.h"
 #include "trains/train_store.h"
 #include "world/headless_world.h"
@@ -37,7 +42,12 @@ struct ParseFault {
     std::string message;
 };
 
-[[noreturn]] void fail(const std::string& path, const std::string& why) { throw ParseFault{path + ": " + why}; }
+// Paths are written one way: "time_scale", "map.rows", "trains[3].cars".
+std::string sub(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+
+[[noreturn]] void fail(const std::string& path, const std::string& why) {
+    throw ParseFault{path.empty() ? why : path + ": " + why};
+}
 
 const json& need(const json& o, const std::string& path, const char* key) {
     if (!o.is_object()) fail(path, "must be an object");
@@ -46,34 +56,58 @@ const json& need(const json& o, const std::string& path, const char* key) {
     return *it;
 }
 
+// A misspelt key would silently leave its default in force.
+void onlyKeys(const json& o, const std::string& path, std::initializer_list<const char*> keys) {
+    if (!o.is_object()) fail(path, "must be an object");
+    for (const auto& [k, v] : o.items()) {
+        bool known = false;
+        for (const char* w : keys) known = known || k == w;
+        if (known) continue;
+        std::string list;
+        for (const char* w : keys) list += std::string(list.empty() ? "" : ", ") + w;
+        fail(sub(path, quoteForMessage(k)), "unknown field (known: " + list + ")");
+    }
+}
+
+std::string rangeText(int64_t lo, int64_t hi) { return std::to_string(lo) + ".." + std::to_string(hi); }
+
 int64_t intIn(const json& v, const std::string& path, int64_t lo, int64_t hi) {
+    // Whole numbers beyond int64 arrive as unsigned or as doubles; they are
+    // out of range all the same, and the message says which range.
+    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX))
+        fail(path, std::to_string(v.get<uint64_t>()) + " is out of range " + rangeText(lo, hi));
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && (d < double(lo) || d > double(hi))) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", d);
+            fail(path, std::string(buf) + " is out of range " + rangeText(lo, hi));
+        }
+    }
     if (!v.is_number_integer()) fail(path, "must be an integer");
-    // Unsigned values above INT64_MAX would wrap; they are out of range anyway.
-    if (v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(INT64_MAX)) fail(path, "out of range");
     const int64_t n = v.get<int64_t>();
-    if (n < lo || n > hi)
-        fail(path, std::to_string(n) + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi));
+    if (n < lo || n > hi) fail(path, std::to_string(n) + " is out of range " + rangeText(lo, hi));
     return n;
 }
 
 int64_t intField(const json& o, const std::string& path, const char* key, int64_t lo, int64_t hi) {
-    return intIn(need(o, path, key), path + "." + key, lo, hi);
+    return intIn(need(o, path, key), sub(path, key), lo, hi);
 }
 
 int64_t intOr(const json& o, const std::string& path, const char* key, int64_t lo, int64_t hi, int64_t def) {
     if (!o.contains(key)) return def;
-    return intIn(o[key], path + "." + key, lo, hi);
+    return intIn(o[key], sub(path, key), lo, hi);
 }
 
 bool boolOr(const json& o, const std::string& path, const char* key, bool def) {
     if (!o.contains(key)) return def;
-    if (!o[key].is_boolean()) fail(path + "." + key, "must be true or false");
+    if (!o[key].is_boolean()) fail(sub(path, key), "must be true or false");
     return o[key].get<bool>();
 }
 
 const json& arrayField(const json& o, const std::string& path, const char* key) {
     const json& a = need(o, path, key);
-    if (!a.is_array()) fail(path + "." + key, "must be an array");
+    if (!a.is_array()) fail(sub(path, key), "must be an array");
     return a;
 }
 
@@ -92,10 +126,10 @@ void readRules(const json& o, const std::string& path, Decode decode, std::vecto
     if (whole && pattern) fail(path, "give \"rules\" or \"rules_repeat\", not both");
     if (!whole && !pattern) return;
     const char* key = whole ? "rules" : "rules_repeat";
-    if (!o[key].is_string()) fail(path + "." + key, "must be a string");
+    if (!o[key].is_string()) fail(sub(path, key), "must be a string");
     std::string err;
-    if (!decode(o[key].get<std::string>(), rules, err)) fail(path + "." + key, err);
-    if (rules.empty()) fail(path + "." + key, "is empty");
+    if (!decode(o[key].get<std::string>(), rules, err)) fail(sub(path, key), err);
+    if (rules.empty()) fail(sub(path, key), "is empty");
     repeat = pattern;
 }
 
@@ -105,14 +139,16 @@ int32_t colour(const json& v, const std::string& path) {
     const std::string s = v.get<std::string>();
     if (s.size() != 7 || s[0] != '#' ||
         !std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-        fail(path, "\"" + s + "\" is not \"#RRGGBB\"");
+        fail(path, "\"" + quoteForMessage(s) + "\" is not \"#RRGGBB\"");
     return int32_t(std::stol(s.substr(1), nullptr, 16));
 }
 
 WorldSpec parseDescription(const json& j) {
     WorldSpec s;
-    if (!j.is_object()) fail("world", "the file must hold a JSON object");
-    const json& map = need(j, "world", "map");
+    if (!j.is_object()) fail("", "the file must hold a JSON object");
+    onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "track", "stations", "switches", "trains", "actions"});
+    const json& map = need(j, "", "map");
+    onlyKeys(map, "map", {"rows", "columns", "mesh_size", "grid", "land", "flat_height", "seed"});
     s.rows = int32_t(intField(map, "map", "rows", 1, 32767));
     s.columns = int32_t(intField(map, "map", "columns", 1, 32767));
     s.meshSize = int32_t(intOr(map, "map", "mesh_size", 1, 32767, 100));
@@ -133,16 +169,17 @@ WorldSpec parseDescription(const json& j) {
         s.land = it->second;
     }
     if (map.contains("seed")) fail("map.seed", "generated terrain is not supported yet; leave the map flat");
-    s.timeScale = int32_t(intOr(j, "world", "time_scale", 1, 6, 5));
-    s.slotMinutes = int32_t(intOr(j, "world", "slot_minutes", 1, 1440, 10));
+    s.timeScale = int32_t(intOr(j, "", "time_scale", 1, 6, 5));
+    s.slotMinutes = int32_t(intOr(j, "", "slot_minutes", 1, 1440, 10));
     if (!isLegalDiaUnit(s.slotMinutes)) fail("slot_minutes", std::to_string(s.slotMinutes) + " is not a slot length the game offers (30, 10, 1)");
-    s.fund = intOr(j, "world", "fund", 0, int64_t(1) << 60, -1);
+    s.fund = intOr(j, "", "fund", 0, int64_t(1) << 60, -1);
 
     if (j.contains("track")) {
-        const json& a = arrayField(j, "world", "track");
+        const json& a = arrayField(j, "", "track");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = "track[" + std::to_string(i) + "]";
             WorldTrack t;
+            onlyKeys(a[i], p, {"type", "speed", "z", "points"});
             t.type = int32_t(intOr(a[i], p, "type", -128, 127, 0));
             t.speed = int32_t(intField(a[i], p, "speed", -128, 127));
             t.z = int32_t(intOr(a[i], p, "z", 0, 32767, 0));
@@ -153,10 +190,11 @@ WorldSpec parseDescription(const json& j) {
         }
     }
     if (j.contains("stations")) {
-        const json& a = arrayField(j, "world", "stations");
+        const json& a = arrayField(j, "", "stations");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = "stations[" + std::to_string(i) + "]";
             WorldStation st;
+            onlyKeys(a[i], p, {"yard", "buildings", "platforms"});
             st.yard = boolOr(a[i], p, "yard", false);
             const json& b = arrayField(a[i], p, "buildings");
             if (b.empty()) fail(p + ".buildings", "needs at least one building");
@@ -167,6 +205,7 @@ WorldSpec parseDescription(const json& j) {
                 for (size_t k = 0; k < f.size(); ++k) {
                     const std::string q = p + ".platforms[" + std::to_string(k) + "]";
                     WorldPlatform pf;
+                    onlyKeys(f[k], q, {"from", "to", "yard", "rules", "rules_repeat"});
                     pf.yard = boolOr(f[k], q, "yard", st.yard);
                     pf.from = point(need(f[k], q, "from"), q + ".from");
                     pf.to = point(need(f[k], q, "to"), q + ".to");
@@ -178,10 +217,11 @@ WorldSpec parseDescription(const json& j) {
         }
     }
     if (j.contains("switches")) {
-        const json& a = arrayField(j, "world", "switches");
+        const json& a = arrayField(j, "", "switches");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = "switches[" + std::to_string(i) + "]";
             WorldSwitch sw;
+            onlyKeys(a[i], p, {"z", "at", "rules", "rules_repeat"});
             sw.z = int32_t(intOr(a[i], p, "z", 0, 32767, 0));
             sw.at = point(need(a[i], p, "at"), p + ".at");
             readRules(a[i], p, decodeSwitchRules, sw.rules, sw.repeat);
@@ -190,11 +230,13 @@ WorldSpec parseDescription(const json& j) {
         }
     }
     if (j.contains("trains")) {
-        const json& a = arrayField(j, "world", "trains");
+        const json& a = arrayField(j, "", "trains");
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = "trains[" + std::to_string(i) + "]";
             WorldTrain t;
-            t.number = int32_t(intOr(a[i], p, "number", 0, 32767, int64_t(i)));
+            onlyKeys(a[i], p, {"number", "type", "cars", "colour", "at", "facing"});
+            t.number = int32_t(intOr(a[i], p, "number", 0, Train::m_max - 1, int64_t(i)));
+            if (t.number >= Train::m_max) fail(p, "the train list holds " + std::to_string(Train::m_max) + " trains");
             t.type = int32_t(intField(a[i], p, "type", 0, 32767));
             t.cars = int32_t(intField(a[i], p, "cars", 1, 99));
             t.colour = a[i].contains("colour") ? colour(a[i]["colour"], p + ".colour") : 0x336699;
@@ -205,7 +247,7 @@ WorldSpec parseDescription(const json& j) {
         }
     }
     if (j.contains("actions")) {
-        const json& a = arrayField(j, "world", "actions");
+        const json& a = arrayField(j, "", "actions");
         for (size_t i = 0; i < a.size(); ++i) {
             WorldAction action;
             std::string error;
@@ -215,6 +257,112 @@ WorldSpec parseDescription(const json& j) {
     }
     return s;
 }
+
+
+// Builds the document while it keeps the path of the value being read, so
+// that a number no double can hold, a key given twice or nesting too deep
+// is refused with the element's path. Nothing from the parser escapes.
+class PathSax {
+public:
+    static constexpr size_t kMaxDepth = 64;
+
+    json root;
+    std::string error;
+
+    bool null() { return put(json(nullptr)); }
+    bool boolean(bool v) { return put(json(v)); }
+    bool number_integer(json::number_integer_t v) { return put(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(json(v)); }
+    bool number_float(json::number_float_t v, const std::string&) { return put(json(v)); }
+    bool string(json::string_t& v) { return put(json(std::move(v))); }
+    bool binary(json::binary_t&) { return refuse(path(), "binary values are not JSON"); }
+    bool start_object(std::size_t) { return open(json::object()); }
+    bool start_array(std::size_t) { return open(json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(json::string_t& k) {
+        Frame& f = m_stack.back();
+        if (f.node->contains(k)) return refuse(sub(f.path, quoteForMessage(k)), "given twice");
+        f.key = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string& token, const nlohmann::detail::exception& e) {
+        if (!error.empty()) return false;
+        if (e.id == 406)  // a number beyond what a double holds
+            return refuse(path(), quoteForMessage(token) + " is out of range (a number must stay within ±1.7e308)");
+        error = "not valid JSON" + where(e.what(), byte);
+        return false;
+    }
+
+private:
+    struct Frame {
+        json* node;
+        std::string path;
+        std::string key;
+    };
+
+    // The path of the value about to be stored.
+    std::string path() const {
+        if (m_stack.empty()) return "";
+        const Frame& f = m_stack.back();
+        if (f.node->is_array()) return f.path + "[" + std::to_string(f.node->size()) + "]";
+        return sub(f.path, quoteForMessage(f.key));
+    }
+    bool refuse(const std::string& at, const std::string& why) {
+        if (error.empty()) error = at.empty() ? why : at + ": " + why;
+        return false;
+    }
+    json* place(json v) {
+        if (m_stack.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        json& parent = *m_stack.back().node;
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        json& slot = parent[m_stack.back().key];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool put(json v) {
+        place(std::move(v));
+        return true;
+    }
+    bool open(json v) {
+        if (m_stack.size() >= kMaxDepth) return refuse(path(), "nested deeper than " + std::to_string(kMaxDepth));
+        std::string p = path();
+        json* node = place(std::move(v));
+        m_stack.push_back(Frame{node, std::move(p), {}});
+        return true;
+    }
+    bool close() {
+        m_stack.pop_back();
+        return true;
+    }
+    // " at line 3, column 14: what was wrong", without the parser's prefix
+    // and without the text it last read (which may be any length or bytes).
+    static std::string where(const std::string& what, std::size_t byte) {
+        std::string w = what;
+        const size_t at = w.find(" at line ");
+        if (at == std::string::npos) return " at byte " + std::to_string(byte);
+        w = w.substr(at);
+        const size_t last = w.find("; last read: '");
+        if (last != std::string::npos) {
+            const size_t expected = w.find("'; expected", last);
+            w.erase(last, expected == std::string::npos ? std::string::npos : expected + 1 - last);
+        }
+        // "syntax error while parsing value - invalid literal": the last part
+        // says what was wrong.
+        const size_t l = w.find("syntax error while parsing ");
+        const size_t dash = l == std::string::npos ? l : w.find(" - ", l);
+        if (dash != std::string::npos) w.erase(l, dash + 3 - l);
+        return oneLineMessage(w);
+    }
+
+    std::vector<Frame> m_stack;
+};
 
 std::string pt(const WorldPoint& p) { return "(" + std::to_string(p.y) + ", " + std::to_string(p.x) + ")"; }
 
@@ -238,6 +386,85 @@ WorldSummary summarise(HeadlessWorld& w) {
 }
 
 }  // namespace
+
+
+namespace {
+
+// The length of the UTF-8 sequence at s[i], 0 when it is not one.
+size_t utf8Length(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+    // Overlong forms and surrogates are not characters either.
+    if (n == 2 && c < 0xC2) return 0;
+    if (n == 3 && ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) >= 0xA0))) return 0;
+    if (n == 4 && ((c == 0xF0 && b(i + 1) < 0x90) || c > 0xF4 || (c == 0xF4 && b(i + 1) >= 0x90))) return 0;
+    return n;
+}
+
+std::string escaped(std::string_view s, size_t maxChars) {
+    std::string out;
+    size_t chars = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (chars == maxChars) {
+            out += "…";
+            break;
+        }
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const size_t n = utf8Length(s, i);
+        char buf[8];
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (n == 0 || c < 0x20 || c == 0x7F) {
+            std::snprintf(buf, sizeof buf, "\\x%02X", c);
+            out += buf;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+            ++chars;
+            continue;
+        }
+        ++i;
+        ++chars;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string quoteForMessage(std::string_view value) { return escaped(value, 80); }
+
+std::string oneLineMessage(std::string_view message) { return escaped(message, std::string_view::npos); }
+
+int32_t pieceRunAlong(int32_t fz, int64_t fy, int64_t fx, int32_t tz, int64_t ty, int64_t tx) {
+    const int64_t dz = tz - fz, dy = ty - fy, dx = tx - fx;
+    // On the line through f and t (all three cross products zero), and where
+    // along it: the projection onto the direction.
+    auto onLine = [&](int64_t z, int64_t y, int64_t x) {
+        const int64_t pz = z - fz, py = y - fy, px = x - fx;
+        return dy * pz == dz * py && dx * pz == dz * px && dx * py == dy * px;
+    };
+    auto along = [&](int64_t z, int64_t y, int64_t x) { return dz * (z - fz) + dy * (y - fy) + dx * (x - fx); };
+    const int64_t len2 = along(tz, ty, tx);
+    // Every piece that can share a stretch with the segment holds one of its
+    // ends or has an end within its bounding rectangle.
+    std::vector<int32_t> near = Rail::getAllR(fy, fx, ty, tx, 0);
+    for (int32_t n : Rail::getAllR(fy, fx, ty, tx, 1)) near.push_back(n);
+    for (int32_t n : Rail::getAll_RZYX(fz, fy, fx)) near.push_back(n);
+    for (int32_t n : Rail::getAll_RZYX(tz, ty, tx)) near.push_back(n);
+    for (int32_t n : near) {
+        const RailPoint a = Rail::startPoint(n), b = Rail::endPoint(n);
+        if (!onLine(a.z, a.y, a.x) || !onLine(b.z, b.y, b.x)) continue;
+        const int64_t pa = along(a.z, a.y, a.x), pb = along(b.z, b.y, b.x);
+        // Overlap longer than a point: the intervals share an inner stretch.
+        if (std::max<int64_t>(0, std::min(pa, pb)) < std::min(len2, std::max(pa, pb))) return n;
+    }
+    return -1;
+}
 
 // The day of rules for `count` slots; false when the length does not fit.
 bool expandRules(const std::vector<int8_t>& rules, bool repeat, int32_t count, std::vector<int8_t>& out,
@@ -273,7 +500,7 @@ bool decodePlatformRules(std::string_view text, std::vector<int8_t>& out, std::s
         if (c >= '0' && c <= '4') out.push_back(int8_t(c - '0'));
         else if (c >= 'A' && c <= 'E') out.push_back(int8_t((c - 'A') | Dia::kDepartureMark));
         else {
-            error = std::string("character '") + c + "' at " + std::to_string(i) +
+            error = "character '" + quoteForMessage(text.substr(i, std::max<size_t>(1, utf8Length(text, i)))) + "' at " + std::to_string(i) +
                     " is not a platform rule (0-4, or A-E for the same with the departure mark)";
             return false;
         }
@@ -289,7 +516,7 @@ bool decodeSwitchRules(std::string_view text, std::vector<int8_t>& out, std::str
         if (c == ' ' || c == '|') continue;
         if (c == '0' || c == '1') out.push_back(int8_t(c - '0'));
         else {
-            error = std::string("character '") + c + "' at " + std::to_string(i) +
+            error = "character '" + quoteForMessage(text.substr(i, std::max<size_t>(1, utf8Length(text, i)))) + "' at " + std::to_string(i) +
                     " is not a switch rule (0 straight, 1 curve)";
             return false;
         }
@@ -300,23 +527,21 @@ bool decodeSwitchRules(std::string_view text, std::vector<int8_t>& out, std::str
 
 WorldParseResult parseWorldFile(std::string_view text) {
     WorldParseResult r;
-    json j = json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        try {
-            const json again = json::parse(text.begin(), text.end());
-            (void)again;
-            r.error = "not valid JSON";
-        } catch (const json::parse_error& e) {
-            r.error = std::string("not valid JSON: ") + e.what();
-        }
-        return r;
-    }
+    // Whatever goes wrong in here is the file's fault and becomes its message.
     try {
-        r.desc = parseDescription(j);
+        PathSax sax;
+        if (!json::sax_parse(text.begin(), text.end(), &sax) || !sax.error.empty()) {
+            r.error = oneLineMessage(sax.error.empty() ? "not valid JSON" : sax.error);
+            return r;
+        }
+        r.desc = parseDescription(sax.root);
         r.ok = true;
     } catch (const ParseFault& f) {
-        r.error = f.message;
+        r.error = oneLineMessage(f.message);
+    } catch (const std::bad_alloc&) {
+        r.error = "too large to read";
+    } catch (const std::exception& e) {
+        r.error = oneLineMessage(std::string("cannot be read: ") + e.what());
     }
     return r;
 }
@@ -365,6 +590,13 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
                 return bad(q + ": off the map (" + std::to_string(ymax) + " x " + std::to_string(xmax) + ")");
             if (VelJLib::getLength(f.z, f.y, f.x, to.z, to.y, to.x) > kMaxPieceLength)
                 return bad(q + ": longer than a piece may be (" + std::to_string(kMaxPieceLength) + "); add a point between");
+            // Track laid twice over one stretch also made every later build
+            // step slower and slower; the construction tool never lays it.
+            if (const int32_t n = pieceRunAlong(f.z, f.y, f.x, to.z, to.y, to.x); n >= 0) {
+                const RailPoint ps = Rail::startPoint(n), pe = Rail::endPoint(n);
+                return bad(q + ": runs along track laid before (" + pt(WorldPoint{ps.y, ps.x}) + "-" +
+                           pt(WorldPoint{pe.y, pe.x}) + "); pieces may share only their ends");
+            }
             if (RailCommands::layPiece(t.type, t.speed, f, to) < 0)
                 return bad("track[" + std::to_string(i) + "] segment " + std::to_string(k) + " " + pt(a) + "-" + pt(b) +
                            ": the piece could not be laid");
@@ -434,10 +666,22 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
                        std::to_string(TrainSpec::size()) + ")");
         std::string err;
         if (!afford(fin, TrainController::price(t.type, t.cars), q, err)) return bad(err);
-        if (tc.buy(t.number, t.type, t.cars, t.colour) < 0)
-            return bad(q + ": the purchase was refused (is the train number taken?)");
+        if (!Train::isNonPurchaseFromNo(t.number)) return bad(q + ": the train number is taken");
+        if (!Train_rs::canAdd(t.cars)) return bad(q + ": no room for " + std::to_string(t.cars) + " more cars");
+        if (tc.buy(t.number, t.type, t.cars, t.colour) < 0) return bad(q + ": the purchase was refused");
         const int32_t z = RailCommands::trackHeightAt(t.at.y, t.at.x);
         if (z < 0) return bad(q + ": " + pt(t.at) + " is not on laid track");
+        // The whole train lies on the piece under its head car: from the
+        // head's front (toward the facing point) back to the last car's end.
+        const int32_t rb = Rail::getRB_rzyxwv(z, t.at.y, t.at.x, t.facing.y - t.at.y, t.facing.x - t.at.x);
+        if (rb >= 0 && Rail::isPointOnLine(RailRef::index(rb), t.at.y, t.at.x)) {
+            const int64_t car = TrainSpec::getLength(t.type), pos = Rail::getPos_cm_yx(rb, t.at.y, t.at.x);
+            const int64_t front = pos - (car / 2 - 1), back = front + int64_t(t.cars) * car - 2;
+            if (front < 0 || back > Rail::length_cm(rb))
+                return bad(q + ": the train (" + std::to_string(t.cars) + " cars, " + std::to_string(int64_t(t.cars) * car) +
+                           " long) does not lie whole on the piece at " + pt(t.at) + " (" +
+                           std::to_string(Rail::length_cm(rb)) + " long)");
+        }
         if (!afford(fin, TrainController::kPlacingFee, q, err)) return bad(err);
         if (!tc.place(t.number, z, t.at.y, t.at.x, t.facing.y - t.at.y, t.facing.x - t.at.x))
             return bad(q + ": it cannot be placed at " + pt(t.at) + " facing " + pt(t.facing) +
@@ -453,6 +697,24 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
     return r;
 }
 
+namespace {
+// Nothing a builder step throws escapes a load: it becomes the file's message.
+WorldBuildResult buildGuarded(HeadlessWorld& w, const WorldSpec& desc) {
+    WorldBuildResult r;
+    try {
+        r = buildWorld(w, desc);
+    } catch (const std::bad_alloc&) {
+        r = WorldBuildResult{};
+        r.error = "the world is too large to build";
+    } catch (const std::exception& e) {
+        r = WorldBuildResult{};
+        r.error = oneLineMessage(std::string("the build failed: ") + e.what());
+    }
+    r.error = oneLineMessage(r.error);
+    return r;
+}
+}  // namespace
+
 WorldBuildResult buildWorldFromText(HeadlessWorld& w, std::string_view json) {
     WorldParseResult p = parseWorldFile(json);
     if (!p.ok) {
@@ -460,7 +722,7 @@ WorldBuildResult buildWorldFromText(HeadlessWorld& w, std::string_view json) {
         r.error = p.error;
         return r;
     }
-    return buildWorld(w, p.desc);
+    return buildGuarded(w, p.desc);
 }
 
 std::unique_ptr<HeadlessWorld> buildWorldStaged(const WorldSpec& desc, const HeadlessGameOptions& options,
@@ -469,7 +731,7 @@ std::unique_ptr<HeadlessWorld> buildWorldStaged(const WorldSpec& desc, const Hea
     // was current before is current again afterwards, whatever happened.
     StateScope keep(currentState());
     auto w = std::make_unique<HeadlessWorld>(options);
-    result = buildWorld(*w, desc);
+    result = buildGuarded(*w, desc);
     if (!result.ok) return nullptr;
     return w;
 }
@@ -478,9 +740,10 @@ WorldParseResult parseWorldFileAt(const std::string& path) {
     std::vector<int8_t> bytes;
     try {
         bytes = VelJLib::readFileBytes(path);
-    } catch (const IOException& e) {
+    } catch (const std::exception& e) {
+        // A folder, a file too large for memory, a read error.
         WorldParseResult r;
-        r.error = "cannot be read: " + std::string(e.what());
+        r.error = oneLineMessage("cannot be read: " + std::string(e.what()));
         return r;
     }
     return parseWorldFile(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -493,7 +756,7 @@ WorldBuildResult buildWorldFromFile(HeadlessWorld& w, const std::string& path) {
         r.error = p.error;
         return r;
     }
-    return buildWorld(w, p.desc);
+    return buildGuarded(w, p.desc);
 }
 
 }  // namespace tetsuro

@@ -115,4 +115,16 @@ bool decodeSwitchRules(std::string_view text, std::vector<int8_t>& out, std::str
 bool expandRules(const std::vector<int8_t>& rules, bool repeat, int32_t count, std::vector<int8_t>& out,
                  std::string& error);
 
+// Messages stay on one line whatever the file holds. A value quoted from the
+// file: control characters and bytes that are not UTF-8 escaped ("\n",
+// "\x8F"), cut after 80 characters with "…".
+std::string quoteForMessage(std::string_view value);
+// A whole message: control characters and invalid bytes escaped, nothing cut.
+std::string oneLineMessage(std::string_view message);
+
+// The laid piece that the piece from f to t would run along (a duplicate,
+// or collinear with it over more than a point), -1 when none. The player's
+// construction tool never lays track twice over the same stretch.
+int32_t pieceRunAlong(int32_t fz, int64_t fy, int64_t fx, int32_t tz, int64_t ty, int64_t tx);
+
 }  // namespace tetsuro

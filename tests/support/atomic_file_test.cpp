@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/atomic_file.h"
@@ -90,18 +91,78 @@ TEST(AtomicFileWriter, FailuresAreReported) {
         EXPECT_NE(r.reason.find("save.bin"), std::string::npos) << r.reason;
         EXPECT_NE(w.systemError().code, 0);
     }
-    // The target is a folder: the final rename fails after all data was written.
+    // The target is a folder: refused before anything is written.
     std::filesystem::create_directory(dir / "taken");
     {
         AtomicFileWriter w(dir / "taken", true);
-        ASSERT_TRUE(w.ok()) << w.error();
-        EXPECT_TRUE(w.write(bytes({1, 2})));
-        CommitResult r = w.commit();
-        EXPECT_FALSE(r.ok);
-        EXPECT_FALSE(r.reason.empty());
+        EXPECT_FALSE(w.ok());
+        EXPECT_NE(w.error().find("is a folder"), std::string::npos) << w.error();
+        EXPECT_FALSE(w.commit().ok);
     }
+    // No name at all.
+    EXPECT_FALSE(AtomicFileWriter("").ok());
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
     EXPECT_EQ(dir.list(), (Names{"file", "taken"}));  // no temporary left behind
+}
+
+
+TEST(AtomicFileWriter, LinksAreWrittenThroughAndDevicesDirectly) {
+    namespace fs = std::filesystem;
+    testing::TempFolder dir;
+    writeFile(dir / "real.json", bytes({1}));
+    fs::create_symlink("real.json", dir / "link.json");
+    {
+        AtomicFileWriter w(dir / "link.json");
+        ASSERT_TRUE(w.ok()) << w.error();
+        w.write(bytes({7, 8}));
+        ASSERT_TRUE(w.commit().ok);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "link.json"));
+    EXPECT_EQ(readFile(dir / "real.json"), bytes({7, 8}));
+    EXPECT_EQ(dir.list(), (Names{"real.json", "link.json"}));
+    // A device cannot be replaced by a rename; it is written as it is.
+    {
+        AtomicFileWriter w("/dev/null");
+        ASSERT_TRUE(w.ok()) << w.error();
+        EXPECT_TRUE(w.tempPath().empty());
+        w.write(bytes({1, 2, 3}));
+        EXPECT_TRUE(w.commit().ok);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(AtomicFileWriter, TemporariesAreUniqueAndStaleOnesAreCleanedUp) {
+    namespace fs = std::filesystem;
+    testing::TempFolder dir;
+    const std::string target = dir / "out.json";
+    // Left by runs killed outright: one two days old, one from a minute ago
+    // (perhaps still being written by another process).
+    const std::string stale = target + ".0123456789abcdef.tetsuro-tmp";
+    const std::string recent = target + ".fedcba9876543210.tetsuro-tmp";
+    writeFile(stale, bytes({1}));
+    writeFile(recent, bytes({2}));
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    fs::last_write_time(recent, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    // Files of other programs are never touched, however old.
+    writeFile(dir / "notes.tmp", bytes({3}));
+    fs::last_write_time(dir / "notes.tmp", fs::file_time_type::clock::now() - std::chrono::hours(48));
+
+    AtomicFileWriter a(target), b(target);
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_NE(a.tempPath(), b.tempPath());
+    EXPECT_TRUE(AtomicFileWriter::isTemporaryName(fs::path(a.tempPath()).filename().string()));
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(recent));
+    EXPECT_TRUE(fs::exists(dir / "notes.tmp"));
+    // Two outputs that must appear together: both prepared, then committed;
+    // after a prepare the target is still the old one.
+    a.write(bytes({4}));
+    ASSERT_TRUE(a.prepare());
+    EXPECT_FALSE(fs::exists(target));
+    ASSERT_TRUE(a.commit().ok);
+    EXPECT_EQ(readFile(target), bytes({4}));
+    b.abandon();
+    EXPECT_EQ(dir.list(), (Names{"out.json", "notes.tmp", "out.json.fedcba9876543210.tetsuro-tmp"}));
 }
 
 }  // namespace

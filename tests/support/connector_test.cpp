@@ -106,15 +106,12 @@ TEST_F(ConnectorTest, UncreatableSaveIsReportedNotSwallowed) {
     ASSERT_EQ(message.substr(0, head.size()), head) << message;
     EXPECT_NE(message.substr(head.size(), 2), "0\n") << message;  // the system's number
 
-    // The stream opens, but publishing fails (the name is taken by a folder):
-    // close() says so.
+    // The name is taken by a folder: refused as the stream opens, before
+    // anything is written, and the folder stays.
     Connector::setDataDir(dir.str());
     std::filesystem::create_directories(dir / "savedata_8.bin");
-    auto out = Connector::openDataOutputStream("scratchpad:///0;pos=8", &message);
-    ASSERT_NE(out, nullptr) << message;
-    out->writeInt(1);
-    EXPECT_FALSE(out->close());
-    EXPECT_FALSE(out->error().empty());
+    EXPECT_EQ(Connector::openDataOutputStream("scratchpad:///0;pos=8", &message), nullptr);
+    EXPECT_NE(message.find("savedata_8.bin"), std::string::npos) << message;
     EXPECT_TRUE(std::filesystem::is_directory(dir / "savedata_8.bin"));
 }
 

@@ -3,6 +3,7 @@
 // resource environment world_trains_test.cpp installs for this program.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -101,7 +102,7 @@ TEST(WorldFile, ABadFileNamesTheFirstElementAtFault) {
         {"unknown train type", [](json& j) { j["trains"][0]["type"] = 30000; }, "trains[0] (number 0): unknown train type 30000"},
         {"train off the track", [](json& j) { j["trains"][0]["at"] = {7000, 11500}; }, "trains[0] (number 0): (7000, 11500) is not on laid track"},
         {"train facing off the track", [](json& j) { j["trains"][0]["facing"] = {6000, 11500}; }, "trains[0] (number 0): it cannot be placed"},
-        {"train number taken", [](json& j) { j["trains"].push_back(j["trains"][0]); }, "trains[1] (number 0): the purchase was refused"},
+        {"train number taken", [](json& j) { j["trains"].push_back(j["trains"][0]); }, "trains[1] (number 0): the train number is taken"},
         {"no switch there",
          [](json& j) { j["switches"] = json::array({json{{"at", {5000, 20000}}, {"rules_repeat", "0"}}}); },
          "switches[0] at (5000, 20000): no switch stands there"},
@@ -127,7 +128,7 @@ TEST(WorldFile, ABadFileNamesTheFirstElementAtFault) {
 TEST(WorldFile, BrokenJsonAndWrongShapesAreParseErrors) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"{\"map\": ", "not valid JSON"},
-        {"[]", "world: the file must hold a JSON object"},
+        {"[]", "the file must hold a JSON object"},
         {"{\"map\": {\"rows\": 10.5, \"columns\": 10}}", "map.rows: must be an integer"},
         {"{\"map\": {\"rows\": 10, \"columns\": 10}, \"track\": [{\"speed\": 24, \"points\": [[1, 2]]}]}",
          "track[0].points: needs at least two points"},
@@ -143,6 +144,83 @@ TEST(WorldFile, BrokenJsonAndWrongShapesAreParseErrors) {
         EXPECT_FALSE(r.ok) << text;
         EXPECT_EQ(r.error.rfind(error, 0), 0u) << text << " -> " << r.error;
     }
+}
+
+// Files no player could have built, and files that once crashed a load or
+// split its message: each is refused with exactly one line.
+TEST(WorldFile, BadInputIsRefusedWithOneExactLine) {
+    using nlohmann::json;
+    const std::string shuttle = example("shuttle.json");
+    auto edited = [&](const std::function<void(json&)>& edit) {
+        json j = json::parse(shuttle);
+        edit(j);
+        return j.dump();
+    };
+    // A long array of numbers with one stray byte in the middle.
+    std::string huge = "{\"map\": {\"rows\": 10, \"columns\": 10}, \"track\": [";
+    for (int i = 0; i < 100000; ++i) huge += "1, ";
+    huge += "\x8F 1]}";
+    const std::string mini = "{\"map\": {\"rows\": 10, \"columns\": 10}";
+    std::string nested64;
+    for (int i = 0; i < 64; ++i) nested64 += "[0]";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"map\": {\"rows\": 10, \"columns\": 1e400}}",
+         "map.columns: 1e400 is out of range (a number must stay within ±1.7e308)"},
+        {mini + ", \"fund\": -1e309}", "fund: -1e309 is out of range (a number must stay within ±1.7e308)"},
+        {mini + ", \"trains\": [{\"cars\": 1" + std::string(400, '0') + "}]}",
+         "trains[0].cars: 1" + std::string(79, '0') + "… is out of range (a number must stay within ±1.7e308)"},
+        {mini + ", \"fund\": 18446744073709551615}", "fund: 18446744073709551615 is out of range 0..1152921504606846976"},
+        {mini + ", \"time_scale\": 1e18}", "time_scale: 1e+18 is out of range 1..6"},
+        {edited([](json& j) { j["track"].push_back(j["track"][0]); }),
+         "track[1] segment 0 (5000, 10000)-(5000, 30000): runs along track laid before ((5000, 10000)-(5000, "
+         "30000)); pieces may share only their ends"},
+        {edited([](json& j) { j["track"].push_back(json{{"speed", 24}, {"points", {{5000, 12000}, {5000, 9000}}}}); }),
+         "track[1] segment 0 (5000, 12000)-(5000, 9000): runs along track laid before ((5000, 10000)-(5000, "
+         "30000)); pieces may share only their ends"},
+        {edited([](json& j) { j["trains"][0]["at"] = {5000, 10100}; j["trains"][0]["facing"] = {5000, 10200}; }),
+         "trains[0] (number 0): the train (4 cars, 800 long) does not lie whole on the piece at (5000, 10100) "
+         "(2000 long)"},
+        {edited([](json& j) { j["trains"][0]["cars"] = 99; }),
+         "trains[0] (number 0): the train (99 cars, 19800 long) does not lie whole on the piece at (5000, 11500) "
+         "(2000 long)"},
+        {edited([](json& j) { j["rule_repeat"] = "2"; }),
+         "rule_repeat: unknown field (known: map, time_scale, slot_minutes, fund, track, stations, switches, "
+         "trains, actions)"},
+        {edited([](json& j) { j["stations"][0]["platforms"][0]["rule_repeat"] = "2"; }),
+         "stations[0].platforms[0].rule_repeat: unknown field (known: from, to, yard, rules, rules_repeat)"},
+        {mini + ", \"fund\": 1, \"fund\": 2}", "fund: given twice"},
+        {edited([](json& j) { j["stations"][0]["platforms"][0]["rules_repeat"] = "22\n\r2"; }),
+         "stations[0].platforms[0].rules_repeat: character '\\n' at 2 is not a platform rule (0-4, or A-E for the "
+         "same with the departure mark)"},
+        {edited([](json& j) { j["trains"][0]["colour"] = std::string(200, 'r') + "\n"; }),
+         "trains[0].colour: \"" + std::string(80, 'r') + "…\" is not \"#RRGGBB\""},
+        {mini + ", \"x\": \"a\nb\"}", "not valid JSON at line 2, column 0: invalid string: control character "
+                                      "U+000A (LF) must be escaped to \\u000A or \\n"},
+        {mini + ", \"x\": \"\x8F\"}", "not valid JSON at line 1, column 44: invalid string: ill-formed UTF-8 byte"},
+        {huge, "not valid JSON at line 1, column 300048: invalid literal"},
+        {"{\"map\": ", "not valid JSON at line 1, column 9: unexpected end of input; expected '[', '{', or "
+                      "a literal"},
+        {mini + ", \"trains\": [{\"number\": 1000}]}", "trains[0].number: 1000 is out of range 0..999"},
+        {std::string(100, '[') + std::string(100, ']'), nested64 + ": nested deeper than 64"},
+    };
+    for (const auto& [text, error] : cases) {
+        HeadlessWorld w(HeadlessGameOptions{});
+        const WorldBuildResult r = buildWorldFromText(w, text);
+        EXPECT_FALSE(r.ok) << error;
+        EXPECT_EQ(r.error, error);
+    }
+}
+
+// Laid a few thousand times over, one piece once made the build take
+// minutes; now the second copy is refused, long before any time bound.
+TEST(WorldFile, ManyCopiesOfAPieceAreRefusedAtTheSecond) {
+    nlohmann::json j = nlohmann::json::parse(example("shuttle.json"));
+    for (int i = 0; i < 4000; ++i) j["track"].push_back(j["track"][0]);
+    const auto start = std::chrono::steady_clock::now();
+    HeadlessWorld w(HeadlessGameOptions{});
+    const WorldBuildResult r = buildWorldFromText(w, j.dump());
+    EXPECT_EQ(r.error.rfind("track[1] segment 0", 0), 0u) << r.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(WorldFile, RuleStringsDecodeCodesMarksAndSeparators) {

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Command lines that need files prepared or a signal sent; run by cli_case
+# in an empty scratch folder. Usage: output_cases.sh CASE TETSURO_CLI [WORLD]
+set -u
+case=$1 cli=$2 world=${3:-}
+
+case $case in
+too_large)
+  printf '{"map": {"rows": 1, "columns": 1e400}}' > big.json
+  exec "$cli" world build big.json
+  ;;
+empty_output)
+  exec "$cli" simulate --world missing.json --hours 1 "$world" ""
+  ;;
+report_missing_folder)
+  printf old-ev > ev.jsonl
+  printf old-r > r.json
+  "$cli" simulate --world "$world" --hours 1 --events ev.jsonl --report missing/r.json 2> err.txt
+  rc=$?
+  [ $rc -eq 1 ] || { echo "exit code $rc"; exit 1; }
+  grep -q "cannot write the report: .*missing/r.json" err.txt || { cat err.txt; exit 1; }
+  rm err.txt
+  [ "$(cat ev.jsonl)" = old-ev ] && [ "$(cat r.json)" = old-r ] || { echo "previous files changed"; exit 1; }
+  ;;
+report_through_link)
+  ln -s real.json link.json
+  "$cli" simulate --hours 1 --report link.json > /dev/null || exit 1
+  [ -L link.json ] && grep -q checksum real.json || { echo "not written through the link"; exit 1; }
+  ;;
+terminated)
+  "$cli" simulate --world "$world" --hours 1000000 --events ev.jsonl --report r.json > /dev/null &
+  pid=$!
+  i=0
+  while [ $i -lt 200 ] && ! ls ./*.tetsuro-tmp > /dev/null 2>&1; do sleep 0.05; i=$((i + 1)); done
+  ls ./*.tetsuro-tmp > /dev/null 2>&1 || { echo "no temporary seen"; exit 1; }
+  kill -TERM $pid
+  wait $pid
+  rc=$?
+  [ $rc -eq 143 ] || { echo "exit code $rc after SIGTERM"; exit 1; }
+  if ls ./*.tetsuro-tmp > /dev/null 2>&1; then echo "temporaries left"; exit 1; fi
+  "$cli" simulate --world "$world" --hours 1 --events ev.jsonl > /dev/null
+  ;;
+*)
+  echo "unknown case $case"
+  exit 2
+  ;;
+esac
