@@ -230,6 +230,11 @@ CommandResult placeTrain(World& w, const PlaceTrainArgs& a, CommandMode m) {
     const int32_t rb = z < 0 ? -1 : Rail::getRB_rzyxwv(z, a.at.y, a.at.x, a.facing.y - a.at.y, a.facing.x - a.at.x);
     if (rb < 0 || !Rail::isPointOnLine(RailRef::index(rb), a.at.y, a.at.x) || !Train::sectionFreeFor(ti, rb))
         return refused(u8"列車を配置できません");
+    // The whole train lies on the piece under its head car: from the head's
+    // front (toward the facing point) back to the last car's end.
+    const int64_t car = TrainSpec::getLength(Train::m_Typ[size_t(ti)]), pos = Rail::getPos_cm_yx(rb, a.at.y, a.at.x);
+    const int64_t front = pos - (car / 2 - 1), back = front + int64_t(Train::carCount(ti)) * car - 2;
+    if (front < 0 || back > Rail::length_cm(rb)) return refused(u8"列車を配置できません");
     if (!w.finance().canAfford(TrainController::kPlacingFee)) return noMoney();
     if (m == CommandMode::Query) return CommandResult::accepted(TrainController::kPlacingFee);
     if (!w.trains().place(a.train, a.at.y, a.at.x, rb)) return refused(u8"列車を配置できません");

@@ -597,7 +597,8 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
                 return bad(q + ": runs along track laid before (" + pt(WorldPoint{ps.y, ps.x}) + "-" +
                            pt(WorldPoint{pe.y, pe.x}) + "); pieces may share only their ends");
             }
-            if (RailCommands::layPiece(t.type, t.speed, f, to) < 0)
+            // The player's command lays it (its query checks the same again).
+            if (!PlayerCommands::layTrack(world, LayTrackArgs{t.type, t.speed, t.z, {a, b}}, CommandMode::Execute).ok)
                 return bad("track[" + std::to_string(i) + "] segment " + std::to_string(k) + " " + pt(a) + "-" + pt(b) +
                            ": the piece could not be laid");
         }
@@ -654,10 +655,11 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
         std::vector<int8_t> day;
         std::string err;
         if (!expandRules(sw.rules, sw.repeat, Bunki::diaCount(), day, err)) return bad(q + ": " + err);
-        if (!Bunki::pasteDia(n, day)) return bad(q + ": the rules were refused");
+        if (!PlayerCommands::setSwitchRules(world, SwitchRulesArgs{{sw.z, sw.at}, sw.rules, sw.repeat},
+                                            CommandMode::Execute).ok)
+            return bad(q + ": the rules were refused");
     }
 
-    TrainController& tc = world.trains();
     for (size_t i = 0; i < s.trains.size(); ++i) {
         const WorldTrain& t = s.trains[i];
         const std::string q = "trains[" + std::to_string(i) + "] (number " + std::to_string(t.number) + ")";
@@ -668,7 +670,8 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
         if (!afford(fin, TrainController::price(t.type, t.cars), q, err)) return bad(err);
         if (!Train::isNonPurchaseFromNo(t.number)) return bad(q + ": the train number is taken");
         if (!Train_rs::canAdd(t.cars)) return bad(q + ": no room for " + std::to_string(t.cars) + " more cars");
-        if (tc.buy(t.number, t.type, t.cars, t.colour) < 0) return bad(q + ": the purchase was refused");
+        if (!PlayerCommands::buyTrain(world, BuyTrainArgs{t.number, t.type, t.cars, t.colour}, CommandMode::Execute).ok)
+            return bad(q + ": the purchase was refused");
         const int32_t z = RailCommands::trackHeightAt(t.at.y, t.at.x);
         if (z < 0) return bad(q + ": " + pt(t.at) + " is not on laid track");
         // The whole train lies on the piece under its head car: from the
@@ -683,7 +686,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
                            std::to_string(Rail::length_cm(rb)) + " long)");
         }
         if (!afford(fin, TrainController::kPlacingFee, q, err)) return bad(err);
-        if (!tc.place(t.number, z, t.at.y, t.at.x, t.facing.y - t.at.y, t.facing.x - t.at.x))
+        if (!PlayerCommands::placeTrain(world, PlaceTrainArgs{t.number, t.at, t.facing}, CommandMode::Execute).ok)
             return bad(q + ": it cannot be placed at " + pt(t.at) + " facing " + pt(t.facing) +
                        " (the train is centred on the point and must lie whole on that piece, heading for the facing point)");
     }
