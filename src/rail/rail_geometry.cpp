@@ -167,12 +167,13 @@ int64_t getCost(int64_t cls) { return cls * cls; }
 
 int32_t length_cm(int32_t r) {
     if (!isValidRef(r)) return -1;
-    int32_t n = RailRef::index(r);
-    if (m_iLenC[n] == 0) {
-        m_iLenC[n] = static_cast<int32_t>(std::min<int64_t>(
-            VelJLib::getLength(m_iFZ[n], m_iFY[n], m_iFX[n], m_iTZ[n], m_iTY[n], m_iTX[n]), INT32_MAX));
+    RailStoreTables& t = railStore();
+    const size_t n = size_t(RailRef::index(r));
+    if (t.m_iLenC[n] == 0) {
+        t.m_iLenC[n] = static_cast<int32_t>(std::min<int64_t>(
+            VelJLib::getLength(t.m_iFZ[n], t.m_iFY[n], t.m_iFX[n], t.m_iTZ[n], t.m_iTY[n], t.m_iTX[n]), INT32_MAX));
     }
-    return m_iLenC[n];
+    return t.m_iLenC[n];
 }
 
 int32_t length_h_cm(int32_t r) {

@@ -30,7 +30,6 @@ void walkBeyond(int32_t cur, int32_t t, std::set<int32_t>& visited) {
 
 }  // namespace
 
-int32_t getHS(int32_t r) { return isValidRef(r) ? m_iHS[RailRef::index(r)] : -1; }
 
 bool setHS(int32_t n, int32_t v) {
     if (!isValid(n) || v < -1 || (v >= 0 && !Heisoku::isValid(v))) return false;

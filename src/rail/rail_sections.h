@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "rail/rail_store.h"
+
 namespace tetsuro::Rail {
 
 // Section of reference r's piece; -1 for none or an invalid reference.
-int32_t getHS(int32_t r);
+inline int32_t getHS(int32_t r) {
+    if (!isValidRef(r)) return -1;
+    return railStore().m_iHS[size_t(RailRef::index(r))];
+}
 // Sets a piece's section (-1 or a valid section). A section left without
 // pieces is freed. False for an invalid piece or section.
 bool setHS(int32_t n, int32_t v);

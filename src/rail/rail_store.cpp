@@ -50,11 +50,6 @@ void clearOwnConnect(int32_t n) {
 int32_t size() { return static_cast<int32_t>(m_typ.size()); }
 int32_t count() { return railStore().pool.count(); }
 
-bool isValid(int32_t n) {
-    return n >= 0 && n < size() && slotHoldsPiece(n);
-}
-
-bool isValidRef(int32_t r) { return r >= 0 && isValid(RailRef::index(r)); }
 
 void checkSize() {
     size_t n = m_typ.size();

@@ -52,9 +52,15 @@ struct Ends {
 int32_t size();
 int32_t count();
 // Slot n holds a piece.
-bool isValid(int32_t n);
+// Inline with the tables taken once: these run in every train step.
+inline bool isValid(int32_t n) {
+    const RailStoreTables& t = railStore();
+    if (n < 0 || size_t(n) >= t.m_typ.size()) return false;
+    const size_t i = size_t(n);
+    return t.m_iFY[i] != t.m_iTY[i] || t.m_iFX[i] != t.m_iTX[i];
+}
 // r >= 0 and its piece is valid.
-bool isValidRef(int32_t r);
+inline bool isValidRef(int32_t r) { return r >= 0 && isValid(RailRef::index(r)); }
 
 // Grows or shrinks the store, keeping contents; new slots are free and
 // their connection caches -2. False (nothing changed) for n < 0 or n >= 2^30.
