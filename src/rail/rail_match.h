@@ -79,7 +79,7 @@ std::vector<int32_t> keepDescending(const std::vector<int32_t>& ascending, Pred&
 }
 
 // Every slot number, ascending: the literal scan's candidates.
-inline std::vector<int32_t> allSlots() {
+inline auto allSlots() -> std::vector<int32_t> {
     std::vector<int32_t> v(static_cast<size_t>(size()));
     for (int32_t i = 0; i < size(); ++i) v[static_cast<size_t>(i)] = i;
     return v;

@@ -61,6 +61,6 @@ struct End {
 inline End turned(const End& e) { return End{RailRef::flip(e.ref), Rail::length_um(e.ref) - e.pos}; }
 
 // Real coordinates (z, y, x) of an end.
-inline std::array<double, 3> point(const End& e) { return Rail::getPosRZYXf_um(e.ref, e.pos); }
+inline auto point(const End& e) -> std::array<double, 3> { return Rail::getPosRZYXf_um(e.ref, e.pos); }
 
 }  // namespace tetsuro::TrainDirection
