@@ -8,8 +8,6 @@
 
 namespace tetsuro {
 
-NullGameView GameContext::s_noView;
-
 void NullGameView::returnToTitle(const std::string&) { m_state = STATE_TITLE; }
 
 void GameContext::putMsg(const J_String& text, int ms) {

@@ -42,8 +42,10 @@ struct GameContext {
     // Messages posted by the simulation, oldest first (the last 64 kept),
     // for observers such as the command line; the view shows each at once.
     std::deque<PostedMessage> messages;
-    // Where the game is shown; never null.
-    GameView* view = &s_noView;
+    // Where the game is shown; never null. Without a canvas the context's
+    // own NullGameView keeps the flow state.
+    NullGameView noView;
+    GameView* view = &noView;
 
     GameContext() { slots.reset(); }
     GameContext(const GameContext&) = delete;
@@ -66,8 +68,6 @@ struct GameContext {
     void forEachColumn(F&& f) {
         f("slots", slots), f("random", random), f("capitalState", capitalState);
     }
-
-    static NullGameView s_noView;
 };
 
 inline GameContext& gameContext() { return *currentState().game; }

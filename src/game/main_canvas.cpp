@@ -27,7 +27,7 @@ MainCanvas::MainCanvas(IHost& host, const IClock& clock, GameContext& context, C
 }
 
 MainCanvas::~MainCanvas() {
-    if (m_ctx.view == this) m_ctx.view = &GameContext::s_noView;
+    if (m_ctx.view == this) m_ctx.view = &m_ctx.noView;
     if (s_o == this) s_o = nullptr;
 }
 
