@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/game_clock.h"
+#include "world/event_log.h"
 #include "support/shift_jis.h"
 #include "world/world.h"
 #include "world/world_file.h"
@@ -194,14 +195,6 @@ CommandResult dispatch(World& w, const WorldAction& a, CommandMode m) {
     if (c == "rename_train") return P::renameTrain(w, std::get<RenameTrainArgs>(v), m);
     if (c == "take_off_train") return P::takeOffTrain(w, std::get<TrainArg>(v).train, m);
     return CommandResult::refused(J_String());
-}
-
-std::string clockText(int64_t clock) {
-    const GameDateTime t = clockToDateTime(clock);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", (long long)t.year, t.month + 1, t.day, t.hour,
-                  t.minute, t.second);
-    return buf;
 }
 
 }  // namespace
