@@ -24,6 +24,12 @@
 #include "world/headless_world.h"
 #include "world/timed_actions.h"
 #include "world/world_file.h"
+#include "world/traveller_events.h"
+#include "passengers/traveller_invariants.h"
+#include "rail/rail_invariants.h"
+#include "trains/station_invariants.h"
+#include "trains/train_invariants.h"
+#include "traveller_report.h"
 
 namespace tetsuro::cli {
 
@@ -33,7 +39,8 @@ void failLine(const std::string& what) { std::fprintf(stderr, "tetsuro-cli simul
 
 const char kUsage[] =
     "Usage: tetsuro-cli simulate --hours N [--speed S] [--time-scale K] [--fps F] [--seed S] [--map RxC]\n"
-    "                            [--world FILE.json [--events FILE.jsonl]] [--report FILE.json]\n"
+    "                            [--world FILE.json [--events FILE.jsonl [--traveller-events]]]\n"
+    "                            [--report FILE.json] [--check]\n"
     "\n"
     "Starts a blank free game in play and runs it headless for N game hours on a\n"
     "virtual clock, then prints the clock, the date, the cash and a checksum of\n"
@@ -54,7 +61,11 @@ const char kUsage[] =
     "                   off the track and action result as JSON Lines\n"
     "                   (docs/world-files.md);\n"
     "                   the file appears only when the run succeeds\n"
-    "  --report FILE    also write the result as JSON\n";
+    "  --traveller-events  with --events: also write each group's set_out, wait,\n"
+    "                   join and reach, at the exact tick it happened\n"
+    "  --report FILE    also write the result as JSON\n"
+    "  --check          check every invariant of the game after each game hour;\n"
+    "                   exit 3 naming the first one broken\n";
 
 std::string formatDate(int64_t clock) {
     GameDateTime t = clockToDateTime(clock);
@@ -118,6 +129,17 @@ nlohmann::json trainsReport(const EventLog& log) {
 }
 
 // Two spellings of one file ("out.json", "./out.json", a link to it).
+// The first broken invariant of any subsystem, or empty.
+std::string firstViolation(World& w) {
+    auto scope = w.activate();
+    for (auto check : {+[] { return checkRailInvariants(); }, +[] { return checkStationInvariants(); },
+                       +[] { return Train::checkTrainInvariants(); }, +[] { return checkTravellerInvariants(); }}) {
+        const std::vector<std::string> v = check();
+        if (!v.empty()) return v.front();
+    }
+    return {};
+}
+
 bool samePath(const std::string& a, const std::string& b) {
     namespace fs = std::filesystem;
     std::error_code e;
@@ -131,6 +153,7 @@ int runSimulate(std::span<const char* const> args) {
     int64_t hours = -1, speed = -100, timeScale = 5, fps = 60, seed = 1, mapRows = 256, mapCols = 256;
     std::string report, worldFile, eventsFile;
     bool mapGiven = false, timeScaleGiven = false, reportGiven = false, eventsGiven = false;
+    bool check = false, travellerEvents = false;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
@@ -145,6 +168,8 @@ int runSimulate(std::span<const char* const> args) {
         else if (a == "--seed") ok = r.intValue(a, INT32_MIN, INT32_MAX, seed);
         else if (a == "--report") ok = r.value(a, report), reportGiven = true;
         else if (a == "--events") ok = r.value(a, eventsFile), eventsGiven = true;
+        else if (a == "--check") check = true;
+        else if (a == "--traveller-events") travellerEvents = true;
         else if (a == "--map") {
             std::string v;
             ok = r.value(a, v);
@@ -187,6 +212,10 @@ int runSimulate(std::span<const char* const> args) {
     }
     if (!eventsFile.empty() && worldFile.empty()) {
         r.error("--events needs --world (a blank map has no trains)");
+        return 2;
+    }
+    if (travellerEvents && eventsFile.empty()) {
+        r.error("--traveller-events needs --events");
         return 2;
     }
     if (!eventsFile.empty() && !report.empty() && samePath(eventsFile, report)) {
@@ -280,6 +309,9 @@ int runSimulate(std::span<const char* const> args) {
     }
 
     world.world().addRunningObserver(&log);
+    TravellerEventLog travellerLog([&events](const std::string& line) { events->writeLine(line); });
+    if (events && travellerEvents) world.world().setTravellerObserver(&travellerLog);
+    std::string violation;
 
     const int64_t start = game.canvas().clock();
     const int64_t ticks = hours * kTicksPerHour;
@@ -305,6 +337,10 @@ int runSimulate(std::span<const char* const> args) {
                 writeFailed = true;
                 return false;
             }
+            if (check) {
+                violation = firstViolation(world.world());
+                if (!violation.empty()) return false;
+            }
             auto now = std::chrono::steady_clock::now();
             if (progress.wanted() && now - lastProgress > std::chrono::seconds(1)) {
                 lastProgress = now;
@@ -314,6 +350,11 @@ int runSimulate(std::span<const char* const> args) {
             return true;
         });
     progress.clear();
+    world.world().setTravellerObserver(nullptr);
+    if (!violation.empty()) {
+        failLine("invariant broken at clock " + std::to_string(game.canvas().clock()) + ": " + violation);
+        return 3;
+    }
     if (writeFailed) {
         failLine("cannot write the events file: " + events->error());
         return 1;
@@ -351,6 +392,7 @@ int runSimulate(std::span<const char* const> args) {
         j["frame_steps"] = game.driver().steps();
         j["finance"] = financeReport(game.canvas().slots(), game.canvas().m_iCapitalState);
         j["trains"] = trainsReport(log);
+        j["travellers"] = travellersReport();
         // Names come from Shift-JIS; a byte the decoder could not map must not
         // cost the report.
         const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

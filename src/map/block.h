@@ -129,6 +129,15 @@ public:
     static int32_t getDIO(int32_t n) { return getDI(n, 1); }
     static void incDIH(int32_t n) { getDI(n, 0); }
     static void incDIO(int32_t n) { getDI(n, 1); }
+    // The blocks that hold destination lists, in the order they got them:
+    // f(block, t, list of eight entries) for t = 0 (homes) and 1 (offices).
+    template <class F>
+    static void forEachDestinationList(F&& f) {
+        for (const BlockDestinations& r : s_destPool.vec()) {
+            f(r.block, 0, r.list[0]);
+            f(r.block, 1, r.list[1]);
+        }
+    }
     // Clears every entry equal to di, in all blocks or in block n.
     static void delDestination(int32_t di);
     static void delDestination(int32_t n, int32_t di);

@@ -16,6 +16,7 @@ struct GameContext;
 struct MapState;
 struct RailState;
 struct TrainsState;
+struct PassengersState;
 
 struct StateParts {
     SubState* sub = nullptr;
@@ -23,6 +24,7 @@ struct StateParts {
     MapState* map = nullptr;
     RailState* rail = nullptr;
     TrainsState* trains = nullptr;
+    PassengersState* passengers = nullptr;
 
     friend bool operator==(const StateParts&, const StateParts&) = default;
 };

@@ -40,6 +40,15 @@ int64_t addPassenger(int32_t ti, int64_t p) {
     return boarded;
 }
 
+int64_t removePassenger(int32_t ti, int64_t p) {
+    if (!isValid(ti) || p <= 0) return 0;
+    const int64_t off = std::min<int64_t>(p, m_iPassenger[at(ti)]);
+    m_iPassenger[at(ti)] -= static_cast<int32_t>(off);
+    return off;
+}
+
+void clearPassenger() { m_iPassenger.assign(static_cast<size_t>(size()), 0); }
+
 int64_t getTakeP(int32_t ti) { return isValid(ti) ? m_iPassenger[at(ti)] : 0; }
 
 int64_t getTakeRate(int32_t ti) {

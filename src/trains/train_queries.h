@@ -13,6 +13,10 @@ namespace tetsuro::Train {
 int64_t getCapacity(int32_t ti);
 // Boards up to p riders, at most 255 % of the seats in all; the number boarded.
 int64_t addPassenger(int32_t ti, int64_t p);
+// Takes up to p riders off (never below 0); the number taken off.
+int64_t removePassenger(int32_t ti, int64_t p);
+// Every train's riders 0, the count sized to the train table.
+void clearPassenger();
 int64_t getTakeP(int32_t ti);
 // Riders per car.
 int64_t getTakeRate(int32_t ti);

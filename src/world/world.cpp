@@ -2,6 +2,8 @@
 
 #include "city/starting_funds.h"
 #include "map/block.h"
+#include "passengers/passengers_game.h"
+#include "passengers/traveler.h"
 #include "rail/rail_core.h"
 #include "rail/rail_search.h"
 #include "trains/train_placement.h"
@@ -59,6 +61,8 @@ World::~World() { releaseCurrent(m_state->parts()); }
 
 uint64_t World::checksum() {
     auto scope = activate();
+    // Walking groups' places are worked out when read: write them first.
+    Traveler::settleAll();
     Fnv1a64 h;
     h.add(m_state->checksum());
     h.add(m_runner.runStateChecksum());
@@ -86,6 +90,18 @@ void WorldStationHooks::takeTrainsOff(const RailPoint& a, const RailPoint& b) {
     }
 }
 
+void WorldStationHooks::stationsRemoved(const std::vector<int32_t>& stations) {
+    for (int32_t si : stations) Traveler::remove_Station(si);
+}
+
+int64_t WorldStationHooks::waitingCount(int32_t si) { return Traveler::getWaitingNum(si); }
+
+void World::syncTimeScale() {
+    auto scope = activate();
+    m_trains.syncTimeScale();
+    Passengers::setTimeScale(context().timeScale.timeFactor);
+}
+
 void World::bind(MainCanvas& canvas) {
     auto scope = activate();
     m_canvas = &canvas;
@@ -108,6 +124,7 @@ bool World::startFreeGame(int my, int mx) {
     RailCore::reset();
     m_trains.newGame();
     m_stations->newGame();
+    Passengers::newGame(my, context().timeScale.timeFactor);
     m_finance.newGame();
     m_finance.setFund(startingFunds(StartMode::Free, my, mx, m_canvas->slots().m_swa[SWA_MESH_SIZE]));
     m_finance.gameStarted();

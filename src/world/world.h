@@ -84,6 +84,9 @@ public:
     // then back at the title with the out-of-memory message).
     bool startFreeGame(int my, int mx);
 
+    // Trains and travellers follow the canvas's time scale.
+    void syncTimeScale();
+
     Finance& finance() { return m_finance; }
     MapController& map() { return *m_map; }
     TrainController& trains() { return m_trains; }
@@ -97,6 +100,10 @@ public:
     void addRunningObserver(RunningHooks* o) { m_runningHooks.addObserver(o); }
     void removeRunningObserver(RunningHooks* o) { m_runningHooks.removeObserver(o); }
     WorldRunningHooks& runningHooks() { return m_runningHooks; }
+    // Who watches the travellers (null: nobody).
+    void setTravellerObserver(TravellerObserver* o) {
+        m_state->passengers.observer = o ? o : &m_state->passengers.nullObserver;
+    }
     // The canvas's fonts, made by the layout.
     const ui::CanvasFonts& fonts() const { return m_view.fonts(); }
 

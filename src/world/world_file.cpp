@@ -1,4 +1,5 @@
 #include "world/world_file.h"
+#include "world/world_trips.h"
 
 #include "world/player_commands.h"
 
@@ -146,7 +147,7 @@ int32_t colour(const json& v, const std::string& path) {
 WorldSpec parseDescription(const json& j) {
     WorldSpec s;
     if (!j.is_object()) fail("", "the file must hold a JSON object");
-    onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "track", "stations", "switches", "trains", "actions"});
+    onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "track", "stations", "switches", "trains", "trips", "actions"});
     const json& map = need(j, "", "map");
     onlyKeys(map, "map", {"rows", "columns", "mesh_size", "grid", "land", "flat_height", "seed"});
     s.rows = int32_t(intField(map, "map", "rows", 1, 32767));
@@ -244,6 +245,27 @@ WorldSpec parseDescription(const json& j) {
             t.facing = point(need(a[i], p, "facing"), p + ".facing");
             if (t.at.y == t.facing.y && t.at.x == t.facing.x) fail(p + ".facing", "must differ from \"at\"");
             s.trains.push_back(t);
+        }
+    }
+    if (j.contains("trips")) {
+        const json& a = arrayField(j, "", "trips");
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string p = "trips[" + std::to_string(i) + "]";
+            WorldTrip t;
+            onlyKeys(a[i], p, {"from", "to", "via", "people", "delay_minutes", "count", "every_minutes"});
+            t.from = point(need(a[i], p, "from"), p + ".from");
+            t.to = point(need(a[i], p, "to"), p + ".to");
+            if (a[i].contains("via")) {
+                const json& v = arrayField(a[i], p, "via");
+                if (v.size() < 2 || v.size() > 8) fail(p + ".via", "lists 2..8 stations");
+                for (size_t k = 0; k < v.size(); ++k)
+                    t.via.push_back(int32_t(intIn(v[k], p + ".via[" + std::to_string(k) + "]", 0, 999)));
+            }
+            t.people = int32_t(intOr(a[i], p, "people", 1, 32767, 1));
+            t.delayMinutes = intOr(a[i], p, "delay_minutes", 0, 100000, 0);
+            t.count = intOr(a[i], p, "count", 1, 32768, 1);
+            t.everyMinutes = intOr(a[i], p, "every_minutes", 0, 100000, 0);
+            s.trips.push_back(std::move(t));
         }
     }
     if (j.contains("actions")) {
@@ -571,7 +593,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
     slots.m_sba[SBA_GAME_SPEED] = int8_t(std::max<int>(slots.m_sba[SBA_GAME_SPEED], minGameSpeed(s.timeScale)));
     canvas.initTimeScale();
     canvas.setMeshSize(s.meshSize);  // Sub::init again, now with the time scale
-    world.trains().syncTimeScale();
+    world.syncTimeScale();
     if (s.fund >= 0) world.finance().setFund(s.fund);
 
     for (size_t i = 0; i < s.track.size(); ++i) {
@@ -606,6 +628,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
 
     StationController& sc = world.stations();
     Finance& fin = world.finance();
+    std::vector<int32_t> stationOf(s.stations.size(), -1);
     for (size_t i = 0; i < s.stations.size(); ++i) {
         const WorldStation& st = s.stations[i];
         const std::string p = "stations[" + std::to_string(i) + "]";
@@ -625,6 +648,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
             if (si < 0 && Station::count() == before) return bad(q + ": it joins a station built earlier in the file");
             si = got;
         }
+        stationOf[i] = si;
         for (size_t k = 0; k < st.platforms.size(); ++k) {
             const WorldPlatform& pf = st.platforms[k];
             const std::string q = p + ".platforms[" + std::to_string(k) + "] " + pt(pf.from) + "-" + pt(pf.to);
@@ -689,6 +713,11 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
         if (!PlayerCommands::placeTrain(world, PlaceTrainArgs{t.number, t.at, t.facing}, CommandMode::Execute).ok)
             return bad(q + ": it cannot be placed at " + pt(t.at) + " facing " + pt(t.facing) +
                        " (the train is centred on the point and must lie whole on that piece, heading for the facing point)");
+    }
+
+    for (size_t i = 0; i < s.trips.size(); ++i) {
+        const std::string err = buildWorldTrip(s.trips[i], stationOf);
+        if (!err.empty()) return bad("trips[" + std::to_string(i) + "]" + err);
     }
 
     // Build-time actions, in list order, through the player's commands.

@@ -39,6 +39,17 @@ struct WorldTrain {
     WorldPoint at, facing;
 };
 
+// Groups of people making one trip: on foot, or (with via) walking to the
+// first station, by train over the listed stations, walking on.
+struct WorldTrip {
+    WorldPoint from, to;         // meshes (my, mx)
+    std::vector<int32_t> via;    // indices into stations[]
+    int32_t people = 1;
+    int64_t delayMinutes = 0;
+    int64_t count = 1;
+    int64_t everyMinutes = 0;
+};
+
 struct WorldSpec {
     int32_t rows = 256, columns = 256;
     int32_t meshSize = 100;
@@ -51,6 +62,7 @@ struct WorldSpec {
     std::vector<WorldStation> stations;
     std::vector<WorldSwitch> switches;
     std::vector<WorldTrain> trains;
+    std::vector<WorldTrip> trips;
     // Player commands: those without a time run at the end of the build,
     // the others during the run (simulate --world).
     std::vector<WorldAction> actions;

@@ -1,10 +1,14 @@
 #pragma once
-// What running tells a world. Nothing of the world listens yet (travellers
-// and panels come later); observers such as the event log or a test's
+// What running tells a world: the travellers move with the trains' steps
+// and stand at the game clock whenever a train does something (so that
+// whatever happens is told in the order of the game's ticks); observers such as the event log or a test's
 // recorder join in order and hear every call after the world's own work.
 #include <algorithm>
 #include <vector>
 
+#include "game/slots.h"
+#include "passengers/traveler.h"
+#include "support/sub.h"
 #include "trains/train_running.h"
 
 namespace tetsuro {
@@ -18,21 +22,27 @@ public:
     void removeObserver(RunningHooks* o) { std::erase(m_observers, o); }
 
     void arrived(int32_t ti, int32_t fi, int64_t clock) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->arrived(ti, fi, clock);
     }
     void departed(int32_t ti, int32_t fi, int64_t clock) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->departed(ti, fi, clock);
     }
     void takenOff(int32_t ti, int64_t clock) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->takenOff(ti, clock);
     }
     void alight(int32_t ti, int32_t fi) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->alight(ti, fi);
     }
     void board(int32_t ti, int32_t fi) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->board(ti, fi);
     }
     void travellersAdvance(int64_t ticks) override {
+        catchUp();
         for (RunningHooks* o : m_observers) o->travellersAdvance(ticks);
     }
     void selectTrain(int32_t ti) override {
@@ -43,6 +53,8 @@ public:
     }
 
 private:
+    static void catchUp() { Traveler::advanceTo(Sub::m_la.get()[LA_CLOCK]); }
+
     std::vector<RunningHooks*> m_observers;
 };
 

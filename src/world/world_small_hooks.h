@@ -42,7 +42,7 @@ public:
 
 // Land goes through the books (StationLandHooks); trains standing on a
 // removed platform are taken off (the running observers hear it as a train
-// taken off); no roads, no travellers.
+// taken off); travellers whose trips pass a removed station go; no roads.
 class WorldStationHooks final : public StationHooks {
 public:
     WorldStationHooks(Finance& finance, MapController& map, World& world) : m_land(finance, map), m_world(world) {}
@@ -50,8 +50,9 @@ public:
     void startRoadGrowth(int32_t, int32_t, int32_t) override {}
     void stopRoadGrowth(int32_t) override {}
     void takeTrainsOff(const RailPoint& a, const RailPoint& b) override;
-    void stationsRemoved(const std::vector<int32_t>&) override {}
-    int64_t waitingCount(int32_t) override { return 0; }
+    // Travellers whose trips pass a vanished station go with them.
+    void stationsRemoved(const std::vector<int32_t>& stations) override;
+    int64_t waitingCount(int32_t si) override;
 
 private:
     StationLandHooks m_land;

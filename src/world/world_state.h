@@ -11,6 +11,7 @@
 #include "game/game_context.h"
 #include "map/map_hooks.h"
 #include "map/map_state.h"
+#include "passengers/passengers_state.h"
 #include "rail/rail_state.h"
 #include "support/current_state.h"
 #include "support/sub.h"
@@ -25,6 +26,7 @@ struct WorldState {
     MapState map;
     RailState rail;
     TrainsState trains;
+    PassengersState passengers;
     FinanceState finance;
 
     WorldState();
@@ -32,7 +34,7 @@ struct WorldState {
     WorldState& operator=(const WorldState&) = delete;
 
     // The pointer set that makes this state current.
-    StateParts parts() { return StateParts{&sub, &game, &map, &rail, &trains}; }
+    StateParts parts() { return StateParts{&sub, &game, &map, &rail, &trains, &passengers}; }
 
     // Every declared column of every table, with its table's name.
     // f(table, column, value).
@@ -56,6 +58,9 @@ void WorldState::forEachColumn(F&& f) {
         table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
     });
     trains.forEachTable([&](const char* t, auto& table) {
+        table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
+    });
+    passengers.forEachTable([&](const char* t, auto& table) {
         table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
     });
     f("Finance", "beforeDay", finance.beforeDay);

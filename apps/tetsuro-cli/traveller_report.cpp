@@ -1,0 +1,70 @@
+#include "traveller_report.h"
+
+#include <map>
+
+#include "passengers/destination.h"
+#include "passengers/route.h"
+#include "passengers/transfer.h"
+#include "passengers/traveler.h"
+#include "trains/station_store.h"
+#include "trains/train_store.h"
+
+namespace tetsuro::cli {
+
+nlohmann::json travellersReport() {
+    Traveler::settleAll();
+    int64_t walking = 0, delayed = 0, waiting = 0, riding = 0;
+    std::map<int32_t, int64_t> atStation, onTrain;
+    for (int32_t t = 0; t < Traveler::size(); ++t) {
+        if (!Traveler::isValid(t)) continue;
+        const int64_t np = Traveler::getNP(t);
+        if (!Traveler::isTrain(t)) {
+            (Traveler::isPrepare(t) ? delayed : walking) += np;
+        } else if (Traveler::isWait(t)) {
+            waiting += np;
+            atStation[Traveler::getRouteStation(t)] += np;
+        } else if (Traveler::getFT(t) < 0) {
+            riding += np;
+            onTrain[-1 - Traveler::getFT(t)] += np;
+        } else {
+            waiting += np;  // just reached its station
+            atStation[Traveler::getRouteStation(t)] += np;
+        }
+    }
+    const TravelerTables& T = travelerTables();
+    nlohmann::json j;
+    j["records"] = {{"routes", Route::count()},
+                    {"transfers", Transfer::count()},
+                    {"destinations", Destination::count()},
+                    {"travellers", Traveler::count()}};
+    j["people"] = {{"delayed", delayed},   {"walking", walking},          {"waiting", waiting},
+                   {"riding", riding},     {"arrived", T.arrivedPeople}, {"arrived_groups", T.arrivedGroups}};
+    nlohmann::json ws = nlohmann::json::array();
+    for (const auto& [si, n] : atStation)
+        ws.push_back({{"station", si}, {"name", Station::getName(si).toUtf8()}, {"people", n}});
+    j["waiting"] = ws;
+    nlohmann::json rs = nlohmann::json::array();
+    for (const auto& [ti, n] : onTrain)
+        rs.push_back({{"train", Train::isValid(ti) ? int32_t(Train::m_n[size_t(ti)]) : -1}, {"people", n}});
+    j["riding"] = rs;
+    nlohmann::json ds = nlohmann::json::array();
+    for (int32_t d = 0; d < Destination::size(); ++d) {
+        if (!Destination::isValid(d)) continue;
+        nlohmann::json kinds = nlohmann::json::array();
+        for (int32_t i = 0; i < Destination::countTI(d); ++i) kinds.push_back(Destination::getTransferTyp(d, i));
+        int64_t followers = 0;
+        for (int32_t t = 0; t < Traveler::size(); ++t) followers += Traveler::isValid(t) && Traveler::getDI(t) == d;
+        ds.push_back({{"number", d},
+                      {"start", {Destination::getSY(d), Destination::getSX(d)}},
+                      {"goal", {Destination::getEY(d), Destination::getEX(d)}},
+                      {"legs", kinds},
+                      {"stations", Destination::getStationList(d)},
+                      {"start_text", Destination::getSXY(d)},
+                      {"goal_text", Destination::getEXY(d)},
+                      {"followers", followers}});
+    }
+    j["destinations"] = ds;
+    return j;
+}
+
+}  // namespace tetsuro::cli

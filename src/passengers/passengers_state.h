@@ -1,0 +1,145 @@
+#pragma once
+// The travellers' tables of one game: walking routes, legs of trips
+// (transfers), trips (destinations) and the groups of people making them
+// (travellers), with the waiting lists at the stations and the indexes that
+// keep sharing, freeing and movement fast. A world owns one PassengersState;
+// the stores (route.h, transfer.h, destination.h, traveler.h) work on the
+// current one.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "passengers/passenger_hooks.h"
+#include "passengers/share_index.h"
+#include "support/current_state.h"
+
+namespace tetsuro {
+
+// Route: 5 values per record: from (my, mx), to (my, mx), flag (0 in use,
+// 32767 free).
+struct RouteTables {
+    std::vector<int16_t> m_sw;
+    int32_t m_max = 32768;
+    // derived
+    ShareIndex<4> index;
+    FreeSet free;
+    std::vector<int32_t> legs;  // route-kind legs listing each route (entries)
+
+    template <class F>
+    void forEachColumn(F&& f) {
+        f("m_sw", m_sw), f("m_max", m_max);
+    }
+};
+
+// Transfer: a leg of a trip.
+struct TransferTables {
+    std::vector<int8_t> m_typ;     // kind; -1 free
+    std::vector<int16_t> m_swaP;   // 4 per record
+    std::vector<int16_t> m_swaR;   // 8 per record
+    std::vector<int16_t> m_swaC;   // packed m_swaR for saving
+    int32_t m_max = 32768;
+    // derived
+    ShareIndex<13> index;  // kind, 4 coordinates, 8 list entries
+    FreeSet free;
+    std::vector<int32_t> users;  // destinations listing each leg (entries)
+
+    template <class F>
+    void forEachColumn(F&& f) {
+        f("m_typ", m_typ), f("m_swaP", m_swaP), f("m_swaR", m_swaR), f("m_max", m_max);
+    }
+};
+
+// Destination: a whole trip.
+struct DestinationTables {
+    std::vector<int16_t> m_swaP;  // start y, x; goal y, x (meshes)
+    std::vector<int16_t> m_swaT;  // 8 per record; entry 0 < 0 free
+    std::vector<int16_t> m_swaC;  // packed m_swaT for saving
+    int32_t m_max = 32768;
+    // derived
+    ShareIndex<12> index;
+    FreeSet free;
+    std::vector<int32_t> followers;  // valid travellers following each trip
+
+    template <class F>
+    void forEachColumn(F&& f) {
+        f("m_swaP", m_swaP), f("m_swaT", m_swaT), f("m_max", m_max);
+    }
+};
+
+// A station's waiting list: traveller numbers, -1 for holes.
+struct WaitingRide {
+    std::vector<int16_t> m_swT;
+    int64_t people = 0;  // the sum of the listed groups' people
+};
+
+// One scheduled mark of a walking group: the tick its leg ends (or it sets
+// out, when the set-out is watched).
+struct WalkMark {
+    int64_t tick = 0;
+    int32_t t = 0;
+    // min-heap order: earlier tick first, equal ticks from the highest record down
+    friend bool operator>(const WalkMark& a, const WalkMark& b) {
+        return a.tick != b.tick ? a.tick > b.tick : a.t < b.t;
+    }
+};
+
+struct TravelerTables {
+    // saved
+    std::vector<int16_t> m_swDI;   // destination; -1 free; other negatives: merged
+    std::vector<int8_t> m_sbDTI;   // current leg
+    std::vector<int8_t> m_sbTRI;   // position in the leg
+    std::vector<int32_t> m_sdwC;   // progress at the record's base tick
+    std::vector<int16_t> m_swNP;   // people
+    int32_t m_max = 32768;
+    int64_t m_timesc = 120;        // 2^(6-k) x 60
+    // derived
+    std::vector<int64_t> base;     // traveller clock at which m_sdwC was true
+    std::vector<int64_t> due;      // scheduled mark of each walking group (-1 none)
+    std::vector<WalkMark> heap;
+    int64_t clock = 0;             // ticks the travellers have been advanced
+    std::vector<int32_t> pending;  // groups that reached a train leg, not yet placed
+    std::vector<int32_t> deferred; // walks to be scheduled from the next call on
+    FreeSet free;
+    std::vector<WaitingRide> waiting;  // per station record
+    int64_t arrivedGroups = 0;     // statistics of the run (not game state)
+    int64_t arrivedPeople = 0;
+    bool watchSetOut = false;      // schedule set-out marks for the observer
+
+    template <class F>
+    void forEachColumn(F&& f) {
+        f("m_swDI", m_swDI), f("m_sbDTI", m_sbDTI), f("m_sbTRI", m_sbTRI), f("m_sdwC", m_sdwC);
+        f("m_swNP", m_swNP), f("m_max", m_max), f("m_timesc", m_timesc);
+    }
+};
+
+struct PassengersState {
+    RouteTables route;
+    TransferTables transfer;
+    DestinationTables destination;
+    TravelerTables traveler;
+    // The literal scans of the rules (the oracle of the indexes) instead of
+    // the indexes and the schedule.
+    bool literal = false;
+    std::vector<uint8_t> work;  // the literal walking flood's grid
+    NullCarHooks nullCars;
+    CarHooks* cars = &nullCars;
+    NullTravellerObserver nullObserver;
+    TravellerObserver* observer = &nullObserver;
+
+    PassengersState() = default;
+    PassengersState(const PassengersState&) = delete;
+    PassengersState& operator=(const PassengersState&) = delete;
+
+    template <class F>
+    void forEachTable(F&& f) {
+        f("Route", route), f("Transfer", transfer), f("Destination", destination), f("Traveler", traveler);
+    }
+};
+
+inline PassengersState& passengersState() { return *currentState().passengers; }
+inline RouteTables& routeTables() { return currentState().passengers->route; }
+inline TransferTables& transferTables() { return currentState().passengers->transfer; }
+inline DestinationTables& destinationTables() { return currentState().passengers->destination; }
+inline TravelerTables& travelerTables() { return currentState().passengers->traveler; }
+
+}  // namespace tetsuro
