@@ -10,6 +10,8 @@
 #include "running_fixture.h"
 #include "running_worlds.h"
 #include "world/railway_generator.h"
+#include "passengers/traveler.h"
+#include "trains/station_store.h"
 #include "trains/train_cars.h"
 #include "trains/train_store.h"
 
@@ -26,6 +28,15 @@ std::vector<int64_t> snapshot(RunWorld& w) {
                            Train::m_Signal[i], Train::m_DiaIdx[i], Train::m_IncomeD[i]});
     }
     for (size_t e = 0; e < Train_rs::m_ari.size(); ++e) v.insert(v.end(), {Train_rs::m_ari[e], Train_rs::m_arp[e]});
+    // The travellers, their walking places written out for the clock.
+    Traveler::settleAll();
+    const TravelerTables& t = travelerTables();
+    v.insert(v.end(), t.m_swDI.begin(), t.m_swDI.end());
+    v.insert(v.end(), t.m_sbDTI.begin(), t.m_sbDTI.end());
+    v.insert(v.end(), t.m_sbTRI.begin(), t.m_sbTRI.end());
+    v.insert(v.end(), t.m_sdwC.begin(), t.m_sdwC.end());
+    v.insert(v.end(), t.m_swNP.begin(), t.m_swNP.end());
+    for (int32_t si = 0; si < Station::size(); ++si) v.push_back(Traveler::getWaitingNum(si));
     return v;
 }
 
@@ -51,7 +62,7 @@ void expectSame(const CutRun& a, const CutRun& b, const char* what) {
 }
 
 TEST(RunningSteps, PiecesOfAnyLengthGiveTheSameGame) {
-    for (const char* file : {"shuttle.json", "branch.json", "two_trains.json", "daily_shuttle.json"}) {
+    for (const char* file : {"shuttle.json", "branch.json", "two_trains.json", "daily_shuttle.json", "walkers.json"}) {
         SCOPED_TRACE(file);
         const std::string json = readExampleFile(file);
         const int64_t hours2 = 2 * kTicksPerHour;
