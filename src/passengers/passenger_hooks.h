@@ -32,6 +32,7 @@ struct TravellerEvent {
     int32_t people = 0;
     int32_t station = -1;     // wait and join
     int32_t mergedInto = -1;  // join
+    friend bool operator==(const TravellerEvent&, const TravellerEvent&) = default;
 };
 
 // Watches the groups (the event log).

@@ -87,7 +87,8 @@ int32_t place(int32_t di, int32_t dti, int32_t tri, int32_t ft, int32_t np) {
 }  // namespace
 
 int32_t add(int32_t di, int32_t ft, int32_t np) {
-    if (di < 0 || np < 1) return -1;
+    // A group follows a trip that exists, and is somebody.
+    if (di < 0 || np < 1 || !Destination::isValid(di)) return -1;
     const int32_t t = place(di, 0, 0, ft, std::min(np, kMaxPeople));
     if (t < 0) return -2;
     Schedule::placed(t);

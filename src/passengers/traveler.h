@@ -32,8 +32,9 @@ int32_t getNP(int32_t t);
 // Progress now (a walking group's worked out for the clock).
 int32_t getFT(int32_t t);
 
-// A new group on leg 0, position 0, progress ft, np people: -1 for di < 0
-// or np < 1, -2 when the table is full.
+// A new group on leg 0, position 0, progress ft, np people (at most
+// 32767): -1 for a trip that is not valid or np < 1, -2 when the table is
+// full.
 int32_t add(int32_t di, int32_t ft, int32_t np);
 // The first free record, else a new one below the limit, else -1.
 int32_t getNewIndex();

@@ -28,11 +28,6 @@ struct Recorder : TravellerObserver {
     bool listening() const override { return true; }
 };
 
-inline bool operator==(const TravellerEvent& a, const TravellerEvent& b) {
-    return a.kind == b.kind && a.tick == b.tick && a.traveller == b.traveller && a.destination == b.destination &&
-           a.people == b.people && a.station == b.station && a.mergedInto == b.mergedInto;
-}
-
 // A world built from a world file with three stations (0, 1, 2 at meshes
 // (10, 20), (10, 45), (10, 70)) and no track.
 struct TravellerWorld {
