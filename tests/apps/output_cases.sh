@@ -40,6 +40,31 @@ terminated)
   if ls ./*.tetsuro-tmp > /dev/null 2>&1; then echo "temporaries left"; exit 1; fi
   "$cli" simulate --world "$world" --hours 1 --events ev.jsonl > /dev/null
   ;;
+trip_too_far)
+  # The second trip walks 40 meshes, past what walkers find a path for.
+  printf '%s' '{"map": {"rows": 64, "columns": 64}, "trips": [
+    {"from": [1, 1], "to": [5, 5]}, {"from": [1, 1], "to": [21, 21]}]}' > far.json
+  exec "$cli" world build far.json
+  ;;
+walkers)
+  # Groups walk, wait, join and reach their goals; at hour 2 a station goes
+  # and nothing more is heard of its groups; cutting time differently
+  # changes nothing.
+  "$cli" simulate --world "$world" --hours 3 --check --events e.jsonl --traveller-events --report r.json > out.txt || exit 1
+  for k in set_out wait join reach action; do
+    grep -q "\"event\":\"$k\"" e.jsonl || { echo "no $k line"; exit 1; }
+  done
+  gone=$(grep -n '"command":"remove_station_building"' e.jsonl | cut -d: -f1)
+  [ -n "$gone" ] || { echo "no removal line"; exit 1; }
+  tail -n +"$gone" e.jsonl | grep -q '"station":1,' && { echo "station 1 heard of after its removal"; exit 1; }
+  grep -q '"travellers": 0' r.json || { echo "groups left"; exit 1; }
+  sum=$(grep checksum out.txt)
+  for o in "--fps 15" "--speed 22"; do
+    # shellcheck disable=SC2086
+    [ "$("$cli" simulate --world "$world" --hours 3 $o | grep checksum)" = "$sum" ] || { echo "$o changed the game"; exit 1; }
+  done
+  exit 0
+  ;;
 *)
   echo "unknown case $case"
   exit 2

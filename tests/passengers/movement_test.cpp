@@ -131,3 +131,21 @@ INSTANTIATE_TEST_SUITE_P(LiteralAndScheduled, Movement, ::testing::Values(true, 
 
 }  // namespace
 }  // namespace tetsuro::testing_passengers
+
+namespace tetsuro::testing_passengers {
+namespace {
+
+// The frame cycle moves the walkers even where no train runs.
+TEST(MovementInAGame, GroupsWalkWithNoTrainPlaced) {
+    TravellerWorld w;
+    const int32_t d = footTrip(30, 30, 30, 33);
+    const int32_t g = Traveler::add(d, -1000, 2);
+    ASSERT_TRUE(w.world->runTicks(1000 + 3 * kMeshTicks - 1, 1000000));
+    EXPECT_TRUE(Traveler::isValid(g));
+    ASSERT_TRUE(w.world->runTicks(1, 1000));
+    EXPECT_FALSE(Traveler::isValid(g));
+    EXPECT_EQ(travelerTables().arrivedPeople, 2);
+}
+
+}  // namespace
+}  // namespace tetsuro::testing_passengers
