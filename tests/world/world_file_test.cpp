@@ -185,7 +185,7 @@ TEST(WorldFile, BadInputIsRefusedWithOneExactLine) {
          "(2000 long)"},
         {edited([](json& j) { j["rule_repeat"] = "2"; }),
          "rule_repeat: unknown field (known: map, time_scale, slot_minutes, fund, track, stations, switches, "
-         "trains, actions)"},
+         "trains, trips, actions)"},
         {edited([](json& j) { j["stations"][0]["platforms"][0]["rule_repeat"] = "2"; }),
          "stations[0].platforms[0].rule_repeat: unknown field (known: from, to, yard, rules, rules_repeat)"},
         {mini + ", \"fund\": 1, \"fund\": 2}", "fund: given twice"},
