@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "map/block.h"
+#include "passengers/passengers_game.h"
 #include "passengers/traveller_invariants.h"
 #include "passengers_fixture.h"
 
@@ -123,6 +124,30 @@ TEST(TripTables, TextsAndPacking) {
     transferTables().m_swaC = {1, 5};
     EXPECT_FALSE(Transfer::decompress());
     EXPECT_EQ(transferTables().m_swaR, legs);
+}
+
+}  // namespace
+}  // namespace tetsuro::testing_passengers
+
+namespace tetsuro::testing_passengers {
+namespace {
+
+// Tables longer than the limits of a new game are cut, and whatever refers
+// into the cut part goes with it.
+TEST(TripTables, CuttingToTheLimitsTakesWhatRefersIntoTheCutPart) {
+    TravellerWorld w;
+    std::vector<int32_t> trips;
+    for (int i = 0; i < 6; ++i) trips.push_back(footTrip(20 + i, 20, 20 + i, 30 + i));
+    for (int32_t d : trips) Traveler::add(d, -100, 2);
+    Destination::renewBlockDestiantion();
+    routeTables().m_max = 4;  // trips 4 and 5 walk routes 4 and 5
+    Passengers::cutToLimits();
+    EXPECT_EQ(Route::size(), 4);
+    EXPECT_EQ(Destination::count(), 4);
+    EXPECT_EQ(Traveler::count(), 4);
+    for (int32_t t = 0; t < Traveler::size(); ++t)
+        if (Traveler::isValid(t)) EXPECT_LT(Traveler::getDI(t), 4);
+    EXPECT_EQ(checkTravellerInvariants(), std::vector<std::string>{});
 }
 
 }  // namespace
