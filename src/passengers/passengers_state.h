@@ -7,6 +7,7 @@
 // current one.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "passengers/passenger_hooks.h"
@@ -101,6 +102,7 @@ struct TravelerTables {
     std::vector<int32_t> deferred; // walks to be scheduled from the next call on
     FreeSet free;
     std::vector<WaitingRide> waiting;  // per station record
+    std::vector<std::vector<int16_t>> riders;  // per train, ascending
     int64_t arrivedGroups = 0;     // statistics of the run (not game state)
     int64_t arrivedPeople = 0;
     bool watchSetOut = false;      // schedule set-out marks for the observer
@@ -110,6 +112,36 @@ struct TravelerTables {
         f("m_swDI", m_swDI), f("m_sbDTI", m_sbDTI), f("m_sbTRI", m_sbTRI), f("m_sdwC", m_sdwC);
         f("m_swNP", m_swNP), f("m_max", m_max), f("m_timesc", m_timesc);
     }
+};
+
+// What the last stop of a train did, for the event log (valid only for
+// that train and platform at that clock; a test run does nothing).
+struct BoardRecord {
+    bool done = false;
+    int32_t train = -1, form = -1;
+    int64_t clock = -1;
+    int64_t boarded = 0, fromHouse = 0, fromOffice = 0;
+    int32_t pdh = 0, pdo = 0;
+};
+struct AlightRecord {
+    bool done = false;
+    int32_t train = -1, form = -1;
+    int64_t clock = -1;
+    int64_t alighted = 0, toHouse = 0, toOffice = 0;
+    double distance = 0;
+    int64_t speed = 0, riders = 0, fare = 0;
+    std::string notice;
+};
+
+// The train panel's rider figures for the selected train.
+struct RiderPanel {
+    int32_t train = -1;
+    std::vector<int32_t> takeTrain;  // its riders, ascending
+    int64_t takeTrainNum = 0;        // their people
+    bool sortValid = false;          // the on-board list by station
+    std::vector<std::array<int32_t, 2>> sorted;
+    std::string notice;              // the fare notice
+    int32_t noticeTime = 0;          // its display time
 };
 
 struct PassengersState {
@@ -123,6 +155,9 @@ struct PassengersState {
     std::vector<uint8_t> work;  // the literal walking flood's grid
     NullCarHooks nullCars;
     CarHooks* cars = &nullCars;
+    BoardRecord lastBoard;
+    AlightRecord lastAlight;
+    RiderPanel panel;
     NullTravellerObserver nullObserver;
     TravellerObserver* observer = &nullObserver;
 

@@ -106,7 +106,14 @@ int32_t createClone(int32_t t, int32_t p) {
 
 void freeRecord(int32_t t) {
     if (!inRange(t)) return;
-    if (isValid(t)) follow(getDI(t), -1);
+    if (isValid(t)) {
+        follow(getDI(t), -1);
+        const int32_t c = tb().m_sdwC[size_t(t)];
+        if (isTrain(t) && c < 0 && c != kWaiting && size_t(-1 - c) < tb().riders.size()) {
+            auto& r = tb().riders[size_t(-1 - c)];
+            r.erase(std::remove(r.begin(), r.end(), int16_t(t)), r.end());
+        }
+    }
     // A free record holds nothing of its last group, so that when and in
     // what pieces time passed leaves no trace in it.
     const size_t i = size_t(t);
@@ -156,6 +163,7 @@ void init() {
     tb().free.clear();
     std::fill(destinationTables().followers.begin(), destinationTables().followers.end(), 0);
     clearWaitingRide();
+    tb().riders.clear();
     Train::clearPassenger();
 }
 
@@ -299,12 +307,15 @@ void renewStationWaitingRide() {
 
 void renewTrainPassenger() {
     Train::clearPassenger();
+    tb().riders.assign(size_t(std::max(0, Train::size())), {});
     for (int32_t t = 0; t < size(); ++t) {
         if (!isTrain(t)) continue;
         const int32_t c = tb().m_sdwC[size_t(t)];
         if (c >= 0 || c == kWaiting) continue;
         const int32_t ti = -1 - c;
-        if (Train::isValid(ti)) Train::addPassenger(ti, getNP(t));
+        if (!Train::isValid(ti)) continue;
+        Train::addPassenger(ti, getNP(t));
+        tb().riders[size_t(ti)].push_back(int16_t(t));
     }
 }
 

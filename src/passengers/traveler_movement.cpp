@@ -182,9 +182,8 @@ void settleAll() {
         tb().m_sbTRI[size_t(t)] = int8_t(w.tri);
         tb().m_sdwC[size_t(t)] = w.progress;
         tb().base[size_t(t)] = tb().clock;
-        // The leg end is the same tick; a set-out mark already passed
-        // becomes the leg end.
-        if (tb().due[size_t(t)] >= 0) scheduleWalk(t);
+        // Its mark stands: the leg still ends, and a group still in its
+        // start delay still sets out, at the same tick.
     }
 }
 
@@ -285,7 +284,12 @@ void advance(int64_t ac) {
         }
         // Lazily deleted marks pile up; drop them now and then.
         if (T.heap.size() > 1024 && T.heap.size() > 4 * size_t(size())) {
-            std::erase_if(T.heap, [&](const WalkMark& w) { return T.due[size_t(w.t)] != w.tick; });
+            std::vector<uint8_t> kept(size_t(size()), 0);
+            std::erase_if(T.heap, [&](const WalkMark& w) {
+                if (T.due[size_t(w.t)] != w.tick || kept[size_t(w.t)]) return true;
+                kept[size_t(w.t)] = 1;
+                return false;
+            });
             std::make_heap(T.heap.begin(), T.heap.end(), std::greater<>());
         }
     }

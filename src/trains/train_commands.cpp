@@ -1,5 +1,7 @@
 #include "trains/train_commands.h"
 
+#include "city/money_math.h"
+
 #include "game/game_clock.h"
 #include "game/game_context.h"
 #include "trains/train_chain.h"
@@ -110,6 +112,13 @@ void TrainController::chargeTrainIncome(int32_t ti, int64_t a) {
     Train::m_IncomeD[i] -= a;
     Train::m_IncomeM[i] -= a;
     Train::m_IncomeY[i] -= a;
+}
+
+void TrainController::addTrainIncome(int32_t ti, int64_t a) {
+    if (!Train::isValid(ti)) return;
+    const size_t i = static_cast<size_t>(ti);
+    for (auto* v : {&Train::m_IncomeD.vec(), &Train::m_IncomeM.vec(), &Train::m_IncomeY.vec()})
+        (*v)[i] = addMoney((*v)[i], a);
 }
 
 void TrainController::resetTrainIncome(IncomePeriod period) {

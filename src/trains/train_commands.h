@@ -61,6 +61,9 @@ public:
     // The books' hooks.
     int64_t trainsValueAt(int64_t ym) const;
     void chargeTrainIncome(int32_t ti, int64_t a);
+    // Fares into the day's, month's and year's income (1/10000 units),
+    // saturating.
+    void addTrainIncome(int32_t ti, int64_t a);
     void resetTrainIncome(IncomePeriod period);
 
 private:

@@ -1,5 +1,7 @@
 #include "world/event_log.h"
 
+#include "passengers/passengers_state.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,8 @@ const char* eventKindName(RunEvent::Kind k) {
         case RunEvent::Kind::Arrive: return "arrive";
         case RunEvent::Kind::Depart: return "depart";
         case RunEvent::Kind::Off: return "off";
+        case RunEvent::Kind::Board: return "board";
+        case RunEvent::Kind::Alight: return "alight";
     }
     return "?";
 }
@@ -42,12 +46,29 @@ std::string eventJsonLine(const RunEvent& e) {
         j["platform"] = e.platform;
         j["platform_record"] = e.platformRecord;
     }
+    if (e.kind == RunEvent::Kind::Board) {
+        j["boarded"] = e.people;
+        j["from_house"] = e.house;
+        j["from_office"] = e.office;
+        j["pdh"] = e.pdh;
+        j["pdo"] = e.pdo;
+    } else if (e.kind == RunEvent::Kind::Alight) {
+        j["alighted"] = e.people;
+        j["to_house"] = e.house;
+        j["to_office"] = e.office;
+        j["distance"] = e.distance;
+        j["speed"] = e.speed;
+        j["riders"] = e.riders;
+        j["fare"] = e.fare;
+        j["notice"] = e.notice;
+    }
     // A name the decoder could not make whole must not cost the line.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void EventLog::record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock) {
+void EventLog::record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock, const RunEvent* data) {
     RunEvent e;
+    if (data) e = *data;
     e.kind = kind;
     e.clock = clock;
     if (Train::isValid(ti)) {
@@ -68,6 +89,8 @@ void EventLog::record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock
         case RunEvent::Kind::Arrive: ++c.arrivals; break;
         case RunEvent::Kind::Depart: ++c.departures; break;
         case RunEvent::Kind::Off: ++c.takenOff; break;
+        case RunEvent::Kind::Board: ++c.boardings; break;
+        case RunEvent::Kind::Alight: ++c.alightings; break;
     }
     ++m_events;
     if (m_sink) m_sink(e);
@@ -90,11 +113,26 @@ void EventLog::takenOff(int32_t ti, int64_t clock) {
     if (m_inner) m_inner->takenOff(ti, clock);
 }
 
+// What the stop did is the world's record of it; a test run did nothing
+// and writes no line.
 void EventLog::alight(int32_t ti, int32_t fi) {
+    const AlightRecord& a = passengersState().lastAlight;
+    if (currentState().passengers && a.done && a.train == ti && a.form == fi) {
+        RunEvent d;
+        d.people = a.alighted, d.house = a.toHouse, d.office = a.toOffice;
+        d.distance = a.distance, d.speed = a.speed, d.riders = a.riders, d.fare = a.fare, d.notice = a.notice;
+        record(RunEvent::Kind::Alight, ti, fi, a.clock, &d);
+    }
     if (m_inner) m_inner->alight(ti, fi);
 }
 
 void EventLog::board(int32_t ti, int32_t fi) {
+    const BoardRecord& b = passengersState().lastBoard;
+    if (currentState().passengers && b.done && b.train == ti && b.form == fi) {
+        RunEvent d;
+        d.people = b.boarded, d.house = b.fromHouse, d.office = b.fromOffice, d.pdh = b.pdh, d.pdo = b.pdo;
+        record(RunEvent::Kind::Board, ti, fi, b.clock, &d);
+    }
     if (m_inner) m_inner->board(ti, fi);
 }
 

@@ -18,7 +18,7 @@
 namespace tetsuro {
 
 struct RunEvent {
-    enum class Kind : uint8_t { Arrive, Depart, Off };
+    enum class Kind : uint8_t { Arrive, Depart, Off, Board, Alight };
     Kind kind = Kind::Arrive;
     int64_t clock = 0;            // LA_CLOCK when it happened
     int32_t train = -1;           // the train's number (its row in the train list)
@@ -28,6 +28,14 @@ struct RunEvent {
     std::string stationName;      // UTF-8
     int32_t platform = -1;        // the platform's number at its station
     int32_t platformRecord = -1;  // fi
+    // Board: boarded, from a house, from elsewhere, the station's potentials
+    // after the crowding rule. Alight: alighted, to a house, to elsewhere,
+    // then the fare: distance, speed, riders, fare and its notice.
+    int64_t people = 0, house = 0, office = 0;
+    int32_t pdh = 0, pdo = 0;
+    double distance = 0;
+    int64_t speed = 0, riders = 0, fare = 0;
+    std::string notice;
 };
 
 const char* eventKindName(RunEvent::Kind k);
@@ -40,6 +48,8 @@ struct TrainEventCounts {
     int64_t arrivals = 0;
     int64_t departures = 0;
     int64_t takenOff = 0;
+    int64_t boardings = 0;
+    int64_t alightings = 0;
 };
 
 class EventLog : public RunningHooks {
@@ -66,7 +76,7 @@ public:
     TrainEventCounts countsOf(int32_t trainNumber) const;
 
 private:
-    void record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock);
+    void record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock, const RunEvent* data = nullptr);
 
     RunningHooks* m_inner = nullptr;
     std::function<void(const RunEvent&)> m_sink;

@@ -39,6 +39,7 @@ World::World()
     setMapHooks(&m_mapHooks);
     setTrainHooks(&m_trainHooks);
     m_runner.setHooks(&m_runningHooks);
+    m_runningHooks.setBooks(&m_finance, &m_trains);
     m_railHooks.setTrains(&m_trains);
     m_financeHooks.setTrains(&m_trains);
     GameContext& c = m_state->game;

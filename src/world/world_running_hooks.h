@@ -1,5 +1,6 @@
 #pragma once
-// What running tells a world: the travellers move with the trains' steps
+// What running tells a world: groups board at the end of a stop and pay and
+// get off at its start; the travellers move with the trains' steps
 // and stand at the game clock whenever a train does something (so that
 // whatever happens is told in the order of the game's ticks); observers such as the event log or a test's
 // recorder join in order and hear every call after the world's own work.
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "game/slots.h"
+#include "passengers/boarding.h"
 #include "passengers/traveler.h"
+#include "trains/platform_store.h"
 #include "support/sub.h"
 #include "trains/train_running.h"
 
@@ -35,10 +38,18 @@ public:
     }
     void alight(int32_t ti, int32_t fi) override {
         catchUp();
+        if (m_finance != nullptr && m_trains != nullptr) {
+            AlightRecord r = Boarding::trainGetOff(ti, Form::getSt(fi), clock(), *m_finance, *m_trains);
+            r.form = fi, r.clock = clock();
+            passengersState().lastAlight = std::move(r);
+        }
         for (RunningHooks* o : m_observers) o->alight(ti, fi);
     }
     void board(int32_t ti, int32_t fi) override {
         catchUp();
+        BoardRecord r = Boarding::takeTrain(ti, fi);
+        r.clock = clock();
+        passengersState().lastBoard = r;
         for (RunningHooks* o : m_observers) o->board(ti, fi);
     }
     void travellersAdvance(int64_t ticks) override {
@@ -46,15 +57,22 @@ public:
         for (RunningHooks* o : m_observers) o->travellersAdvance(ticks);
     }
     void selectTrain(int32_t ti) override {
+        Boarding::selectTrain(ti);
         for (RunningHooks* o : m_observers) o->selectTrain(ti);
     }
     void headOnPlatform(int32_t ti, int32_t fi) override {
         for (RunningHooks* o : m_observers) o->headOnPlatform(ti, fi);
     }
 
-private:
-    static void catchUp() { Traveler::advanceTo(Sub::m_la.get()[LA_CLOCK]); }
+    // Fares go into the fund and the trains' income.
+    void setBooks(Finance* finance, TrainController* trains) { m_finance = finance, m_trains = trains; }
 
+private:
+    static int64_t clock() { return Sub::m_la.get()[LA_CLOCK]; }
+    static void catchUp() { Traveler::advanceTo(clock()); }
+
+    Finance* m_finance = nullptr;
+    TrainController* m_trains = nullptr;
     std::vector<RunningHooks*> m_observers;
 };
 

@@ -5,6 +5,7 @@
 // be forgotten here.
 #include "game/canvas_hooks.h"
 #include "map/map_hooks.h"
+#include "passengers/boarding.h"
 #include "rail/rail_types.h"
 #include "trains/station_hooks.h"
 #include "trains/station_land_hooks.h"
@@ -35,8 +36,8 @@ public:
 
 class WorldTrainHooks final : public TrainHooks {
 public:
-    // No travellers ride yet.
-    void takeOffRiders(int32_t) override {}
+    // A train leaving the track loses its riders, whatever takes it off.
+    void takeOffRiders(int32_t ti) override { Boarding::takeOffRiders(ti); }
     void searchForm(int32_t ti) override { Train::searchForm(ti); }
 };
 

@@ -1,0 +1,299 @@
+#include "passengers/boarding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "city/finance.h"
+#include "city/money_math.h"
+#include "map/map.h"
+#include "passengers/destination.h"
+#include "passengers/route.h"
+#include "passengers/transfer.h"
+#include "passengers/traveler.h"
+#include "rail/rail_search.h"
+#include "trains/platform_store.h"
+#include "trains/station_store.h"
+#include "trains/train_commands.h"
+#include "trains/train_dia.h"
+#include "trains/train_placement.h"
+#include "trains/train_queries.h"
+#include "trains/train_store.h"
+
+namespace tetsuro {
+
+namespace {
+TravelerTables& tb() { return travelerTables(); }
+bool literal() { return passengersState().literal; }
+
+int32_t addCounter(int32_t c, int64_t v) {
+    return int32_t(std::clamp<int64_t>(int64_t(c) + v, -kCounterLimit, kCounterLimit));
+}
+
+std::vector<int16_t>& ridersOf(int32_t ti) {
+    auto& r = tb().riders;
+    if (size_t(ti) >= r.size()) r.resize(size_t(ti) + 1);
+    return r[size_t(ti)];
+}
+
+// The station the group would ride to next (after position tri), or -1.
+int32_t nextStation(int32_t t) {
+    return Traveler::getStationIndex(t, tb().m_sbTRI[size_t(t)] + 1);
+}
+
+void riderChanged(int32_t ti) {
+    RiderPanel& p = passengersState().panel;
+    if (p.train == ti) {
+        p.sortValid = false;
+        Boarding::setTakeTrainInf();
+    }
+}
+}  // namespace
+
+namespace Traveler {
+
+std::vector<int32_t> ridersByScan(int32_t ti) {
+    std::vector<int32_t> out;
+    for (int32_t t = 0; t < size(); ++t)
+        if (isRider(t, ti)) out.push_back(t);
+    return out;
+}
+
+std::vector<int32_t> getTakeTrainList(int32_t ti) {
+    if (ti < 0) return {};
+    if (literal()) return ridersByScan(ti);
+    if (size_t(ti) >= tb().riders.size()) return {};
+    const auto& r = tb().riders[size_t(ti)];
+    return std::vector<int32_t>(r.begin(), r.end());
+}
+
+std::vector<int32_t> getPassengerList(int32_t ti) {
+    std::vector<int32_t> v = getTakeTrainList(ti);
+    std::reverse(v.begin(), v.end());
+    return v;
+}
+
+std::vector<std::array<int32_t, 2>> getPassengerListSort(int32_t ti) {
+    std::map<int32_t, int64_t> byEnd;
+    for (int32_t t : getTakeTrainList(ti)) byEnd[getStationIndexEnd(t)] += getNP(t);
+    std::vector<std::array<int32_t, 2>> out;
+    for (const auto& [s, n] : byEnd) out.push_back({s, int32_t(std::min<int64_t>(n, INT32_MAX))});
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a[1] > b[1]; });
+    return out;
+}
+
+std::array<int64_t, 3> takeTrain(int32_t ti) {
+    std::array<int64_t, 3> out{0, 0, 0};
+    if (!Train::isValid(ti)) return out;
+    const int32_t s = Form::getSt(Train::m_NF[size_t(ti)]);
+    if (!Station::isValid(s)) return out;
+    // The groups waiting at s, highest record first.
+    std::vector<int32_t> queue;
+    if (literal()) {
+        for (int32_t t = size() - 1; t >= 0; --t)
+            if (isStation(t, s)) queue.push_back(t);
+    } else {
+        for (int16_t t : waitingList(s))
+            if (t >= 0 && isStation(t, s)) queue.push_back(t);
+        std::sort(queue.begin(), queue.end(), std::greater<>());
+    }
+    // Nothing the answer depends on changes during one boarding.
+    std::vector<std::pair<int32_t, int32_t>> firstArrive;
+    auto firstTrainTo = [&](int32_t next) {
+        if (literal()) return Train::searchFirstArrive(s, next);
+        for (const auto& [n, f] : firstArrive)
+            if (n == next) return f;
+        const int32_t f = Train::searchFirstArrive(s, next);
+        firstArrive.emplace_back(next, f);
+        return f;
+    };
+    for (int32_t t : queue) {
+        const int32_t next = nextStation(t);
+        if (next < 0 || firstTrainTo(next) != ti) continue;
+        const int32_t P = getNP(t);
+        const int64_t b = Train::addPassenger(ti, P);
+        if (b == 0) break;  // full
+        if (b < P) {
+            const int32_t c = createClone(t, P - int32_t(b));
+            if (c < 0) {
+                Train::removePassenger(ti, b);
+                break;
+            }
+            // The clone waits on; the group keeps the b who got on.
+            delWaitingRide(s, t);
+            tb().m_swNP[size_t(t)] = int16_t(b);
+            addWaitingRide(s, c);
+        } else {
+            delWaitingRide(s, t);
+        }
+        out[0] += b;
+        if (tb().m_sbTRI[size_t(t)] == 0) {
+            const int32_t d = getDI(t);
+            (Map::isHouse(Destination::getSY(d), Destination::getSX(d)) ? out[1] : out[2]) += b;
+        }
+        tb().m_sdwC[size_t(t)] = -1 - ti;
+        tb().m_sbTRI[size_t(t)] = int8_t(tb().m_sbTRI[size_t(t)] + 1);
+        auto& r = ridersOf(ti);
+        r.insert(std::lower_bound(r.begin(), r.end(), int16_t(t)), int16_t(t));
+    }
+    return out;
+}
+
+std::array<int64_t, 3> trainGetOff(int32_t ti) {
+    std::array<int64_t, 3> out{0, 0, 0};
+    if (!Train::isValid(ti)) return out;
+    const int32_t s = Form::getSt(Train::m_NF[size_t(ti)]);
+    const int64_t gap = 60 * Route::walkScale();
+    int64_t g = 0;
+    for (int32_t t : getTakeTrainList(ti)) {
+        if (getRouteStation(t) != s) continue;
+        const int32_t np = getNP(t);
+        out[0] += np;
+        Train::removePassenger(ti, np);
+        auto& r = ridersOf(ti);
+        r.erase(std::remove(r.begin(), r.end(), int16_t(t)), r.end());
+        if (nextStation(t) >= 0) {
+            // Changes trains here: waits, without joining anybody.
+            tb().m_sdwC[size_t(t)] = kWaiting;
+            addWaitingRide(s, t);
+            continue;
+        }
+        const int32_t d = getDI(t);
+        (Map::isHouse(Destination::getEY(d), Destination::getEX(d)) ? out[1] : out[2]) += np;
+        tb().m_sbDTI[size_t(t)] = int8_t(tb().m_sbDTI[size_t(t)] + 1);
+        startWalk(t, int32_t(std::max<int64_t>(-g * gap, INT32_MIN + 1)));
+        ++g;
+    }
+    return out;
+}
+
+void setTrainNonPlacement(int32_t ti) { Train::setNonPlacement(ti); }
+void setTrainNonPlacement_Rail(int32_t rn) { Train::setNonPlacement_Rail(rn); }
+
+void setTrainNonPlacement_Rail(const std::vector<int32_t>& list) {
+    // Five values per rail, the rail number first.
+    for (size_t i = 0; i < list.size(); i += 5) Train::setNonPlacement_Rail(list[i]);
+}
+
+void setTrainNonPlacement_RZYX(int32_t rz, int32_t ry, int32_t rx) {
+    for (int32_t rn : Rail::getAll_RZYX(rz, ry, rx)) Train::setNonPlacement_Rail(rn);
+}
+
+}  // namespace Traveler
+
+namespace Boarding {
+
+double distance(int32_t a, int32_t b) {
+    if (!Station::isValid(a) || !Station::isValid(b)) return 0;
+    const double dy = double(Station::m_y[size_t(a)]) - Station::m_y[size_t(b)];
+    const double dx = double(Station::m_x[size_t(a)]) - Station::m_x[size_t(b)];
+    return std::sqrt(dy * dy + dx * dx) + 0.5;
+}
+
+int64_t getScheduledSpeed(double d, int64_t elapsed) {
+    if (elapsed <= 0) return 0;
+    const double v = std::floor(d * double(Route::walkScale()) * 21600.0 / double(elapsed));
+    return v >= 9.2e18 ? INT64_MAX : int64_t(v);
+}
+
+int64_t fare(int64_t v, double d, int64_t riders) {
+    const double f = std::floor(double(v) * d * double(riders) / 100000.0);
+    return f >= 9.2e18 ? INT64_MAX : f <= 0 ? 0 : int64_t(f);
+}
+
+std::string fareNotice(double d, int64_t v, int64_t riders, int64_t f) {
+    const int64_t whole = int64_t(std::floor(d));
+    char frac[8];
+    std::snprintf(frac, sizeof frac, "%04lld", (long long)(whole % 10000));
+    return std::to_string(whole / 10000) + "." + frac + "x" + std::to_string(v / 10) + "x" + std::to_string(riders) +
+           "=" + std::to_string(f);
+}
+
+BoardRecord takeTrain(int32_t n, int32_t fi) {
+    BoardRecord r;
+    r.train = n, r.form = fi;
+    if (!Train::isValid(n) || Train::isTestRun(n)) return r;
+    const int32_t s = Form::getSt(fi);
+    if (!Station::isValid(s)) return r;
+    r.done = true;
+    const auto c = Traveler::takeTrain(n);
+    r.boarded = c[0], r.fromHouse = c[1], r.fromOffice = c[2];
+    const size_t i = size_t(s);
+    Station::m_PTM[i] = addCounter(Station::m_PTM[i], c[0]);
+    Station::m_PDH[i] = addCounter(Station::m_PDH[i], c[1]);
+    Station::m_PDO[i] = addCounter(Station::m_PDO[i], c[2]);
+    const int64_t rate = Train::getTakeRate(n);
+    if (rate > 200) {
+        Station::m_PDH[i] = int32_t(-2 * rate), Station::m_PDO[i] = int32_t(-rate);
+    } else if (rate > 128) {
+        Station::m_PDH[i] = int32_t(128 - rate);
+        Station::m_PDO[i] = int32_t(std::max<int64_t>(0, int64_t(Station::m_PDO[i]) + 128 - rate));
+    } else {
+        Station::m_PDH[i] = std::max(0, int32_t(Station::m_PDH[i]));
+        Station::m_PDO[i] = std::max(0, int32_t(Station::m_PDO[i]));
+    }
+    r.pdh = Station::m_PDH[i], r.pdo = Station::m_PDO[i];
+    if (c[0] > 0) riderChanged(n);
+    return r;
+}
+
+AlightRecord trainGetOff(int32_t n, int32_t st, int64_t clock, Finance& finance, TrainController& trains) {
+    AlightRecord r;
+    r.train = n;
+    if (!Train::isValid(n) || Train::isTestRun(n)) return r;
+    r.done = true;
+    r.riders = Train::getTakeP(n);
+    const int64_t elapsed = clock - Train::m_lLastMS[size_t(n)];
+    const int32_t from = Train::getStartStation(n);
+    // A clock set back, or a leg whose start station is gone: no fare.
+    if (elapsed > 0 && Station::isValid(from) && Station::isValid(st)) {
+        r.distance = distance(from, st);
+        r.speed = getScheduledSpeed(r.distance, elapsed);
+        r.fare = fare(r.speed, r.distance, r.riders);
+    }
+    r.notice = fareNotice(r.distance, r.speed, r.riders, r.fare);
+    RiderPanel& p = passengersState().panel;
+    if (p.train == n) p.notice = r.notice, p.noticeTime = kNoticeTime;
+    if (r.fare > 0) {
+        finance.receiveTaxable(r.fare);
+        trains.addTrainIncome(n, int64_t(std::min<__int128>(__int128(r.fare) * 10000, INT64_MAX)));
+    }
+    const auto c = Traveler::trainGetOff(n);
+    r.alighted = c[0], r.toHouse = c[1], r.toOffice = c[2];
+    if (Station::isValid(st)) {
+        const size_t i = size_t(st);
+        Station::m_PTM[i] = addCounter(Station::m_PTM[i], c[0]);
+        Station::m_PDH[i] = addCounter(Station::m_PDH[i], c[1]);
+        Station::m_PDO[i] = addCounter(Station::m_PDO[i], c[2]);
+    }
+    if (c[0] > 0) riderChanged(n);
+    return r;
+}
+
+void takeOffRiders(int32_t ti) {
+    const std::vector<int32_t> riders = Traveler::getTakeTrainList(ti);
+    for (int32_t t : riders) Traveler::freeRecord(t);
+    if (size_t(ti) < tb().riders.size()) tb().riders[size_t(ti)].clear();
+    if (Train::isValid(ti)) Train::removePassenger(ti, Train::getTakeP(ti));
+    if (!riders.empty()) riderChanged(ti);
+}
+
+void selectTrain(int32_t ti) {
+    RiderPanel& p = passengersState().panel;
+    p.train = ti;
+    p.sortValid = false;
+    setTakeTrainInf();
+}
+
+void setTakeTrainInf() {
+    RiderPanel& p = passengersState().panel;
+    p.takeTrain.clear();
+    p.takeTrainNum = 0;
+    if (p.train < 0) return;
+    p.takeTrain = Traveler::getTakeTrainList(p.train);
+    for (int32_t t : p.takeTrain) p.takeTrainNum += Traveler::getNP(t);
+}
+
+}  // namespace Boarding
+
+}  // namespace tetsuro
