@@ -117,7 +117,12 @@ nlohmann::json trainsReport(const EventLog& log) {
                          {"placed", placed},
                          {"arrivals", c.arrivals},
                          {"departures", c.departures},
-                         {"taken_off", c.takenOff}};
+                         {"taken_off", c.takenOff},
+                         // Income in the fund's unit (kept in 1/10000).
+                         {"income_day", Train::m_IncomeD[i] / 10000},
+                         {"income_month", Train::m_IncomeM[i] / 10000},
+                         {"income_year", Train::m_IncomeY[i] / 10000},
+                         {"riders", Train::getTakeP(ti)}};
         if (placed) {
             t["head_rail"] = Train::getRI(ti, 0);
             t["speed"] = Train::m_SP[i];
@@ -392,6 +397,7 @@ int runSimulate(std::span<const char* const> args) {
         j["frame_steps"] = game.driver().steps();
         j["finance"] = financeReport(game.canvas().slots(), game.canvas().m_iCapitalState);
         j["trains"] = trainsReport(log);
+        j["stations"] = stationsReport();
         j["travellers"] = travellersReport();
         // Names come from Shift-JIS; a byte the decoder could not map must not
         // cost the report.

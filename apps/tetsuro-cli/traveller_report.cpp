@@ -67,4 +67,20 @@ nlohmann::json travellersReport() {
     return j;
 }
 
+nlohmann::json stationsReport() {
+    nlohmann::json a = nlohmann::json::array();
+    for (int32_t si = 0; si < Station::size(); ++si) {
+        if (!Station::isValid(si)) continue;
+        const size_t i = size_t(si);
+        a.push_back({{"number", si},
+                     {"name", Station::getName(si).toUtf8()},
+                     {"ptm", Station::m_PTM[i]},
+                     {"pdh", Station::m_PDH[i]},
+                     {"pdo", Station::m_PDO[i]},
+                     {"plm", Station::m_PLM[i]},
+                     {"waiting", Traveler::getWaitingNum(si)}});
+    }
+    return a;
+}
+
 }  // namespace tetsuro::cli

@@ -6,5 +6,8 @@
 namespace tetsuro::cli {
 
 nlohmann::json travellersReport();
+// Every station: number, name, passengers this month (ptm) and last month
+// (plm), its development potentials (pdh, pdo) and the people waiting.
+nlohmann::json stationsReport();
 
 }  // namespace tetsuro::cli

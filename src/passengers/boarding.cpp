@@ -82,11 +82,9 @@ std::vector<std::array<int32_t, 2>> getPassengerListSort(int32_t ti) {
     return out;
 }
 
-std::array<int64_t, 3> takeTrain(int32_t ti) {
+std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     std::array<int64_t, 3> out{0, 0, 0};
-    if (!Train::isValid(ti)) return out;
-    const int32_t s = Form::getSt(Train::m_NF[size_t(ti)]);
-    if (!Station::isValid(s)) return out;
+    if (!Train::isValid(ti) || !Station::isValid(s)) return out;
     // The groups waiting at s, highest record first.
     std::vector<int32_t> queue;
     if (literal()) {
@@ -139,10 +137,9 @@ std::array<int64_t, 3> takeTrain(int32_t ti) {
     return out;
 }
 
-std::array<int64_t, 3> trainGetOff(int32_t ti) {
+std::array<int64_t, 3> trainGetOff(int32_t ti, int32_t s) {
     std::array<int64_t, 3> out{0, 0, 0};
     if (!Train::isValid(ti)) return out;
-    const int32_t s = Form::getSt(Train::m_NF[size_t(ti)]);
     const int64_t gap = 60 * Route::walkScale();
     int64_t g = 0;
     for (int32_t t : getTakeTrainList(ti)) {
@@ -216,7 +213,7 @@ BoardRecord takeTrain(int32_t n, int32_t fi) {
     const int32_t s = Form::getSt(fi);
     if (!Station::isValid(s)) return r;
     r.done = true;
-    const auto c = Traveler::takeTrain(n);
+    const auto c = Traveler::takeTrain(n, s);
     r.boarded = c[0], r.fromHouse = c[1], r.fromOffice = c[2];
     const size_t i = size_t(s);
     Station::m_PTM[i] = addCounter(Station::m_PTM[i], c[0]);
@@ -258,7 +255,7 @@ AlightRecord trainGetOff(int32_t n, int32_t st, int64_t clock, Finance& finance,
         finance.receiveTaxable(r.fare);
         trains.addTrainIncome(n, int64_t(std::min<__int128>(__int128(r.fare) * 10000, INT64_MAX)));
     }
-    const auto c = Traveler::trainGetOff(n);
+    const auto c = Traveler::trainGetOff(n, st);
     r.alighted = c[0], r.toHouse = c[1], r.toOffice = c[2];
     if (Station::isValid(st)) {
         const size_t i = size_t(st);

@@ -49,13 +49,13 @@ void setTakeTrainInf();
 
 namespace tetsuro::Traveler {
 
-// Groups waiting at the train's station whose next station this train
-// reaches first get on: people boarded, of them first boardings from a
-// house, from elsewhere.
-std::array<int64_t, 3> takeTrain(int32_t ti);
-// Riders whose station is the train's get off: people alighted, of them
-// ending their train leg with a house as goal, elsewhere.
-std::array<int64_t, 3> trainGetOff(int32_t ti);
+// Groups waiting at station s, where train ti stops, whose next station
+// this train reaches first get on: people boarded, of them first boardings
+// from a house, from elsewhere.
+std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s);
+// Riders of ti whose station is s get off: people alighted, of them ending
+// their train leg with a house as goal, elsewhere.
+std::array<int64_t, 3> trainGetOff(int32_t ti, int32_t s);
 
 // The riders of ti, ascending / highest first; (station, people) by the
 // last station of their train leg, most people first.

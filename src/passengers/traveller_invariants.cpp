@@ -6,6 +6,7 @@
 
 #include "map/block.h"
 #include "map/map.h"
+#include "passengers/boarding.h"
 #include "passengers/destination.h"
 #include "passengers/route.h"
 #include "passengers/transfer.h"
@@ -170,6 +171,15 @@ std::vector<std::string> checkTravellerInvariants() {
         if (Train::isValid(ti) && Train::getTakeP(ti) != want)
             out.push_back(rec("Train", ti, "carries " + std::to_string(Train::getTakeP(ti)) + " but its riders are " +
                                                std::to_string(want)));
+    }
+    // The per-train rider index holds what a scan finds.
+    for (int32_t ti = 0; ti < Train::size(); ++ti) {
+        const std::vector<int32_t> scan = Traveler::ridersByScan(ti);
+        const auto& idx = travelerTables().riders;
+        const std::vector<int32_t> have =
+            size_t(ti) < idx.size() ? std::vector<int32_t>(idx[size_t(ti)].begin(), idx[size_t(ti)].end())
+                                    : std::vector<int32_t>{};
+        if (have != scan) out.push_back(rec("Train", ti, "rider index differs from a scan"));
     }
     // Trip lists of the blocks.
     Block::forEachDestinationList([&](int32_t b, int32_t, const std::array<int32_t, 8>& list) {
