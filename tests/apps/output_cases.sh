@@ -65,6 +65,21 @@ walkers)
   done
   exit 0
   ;;
+commuters)
+  # Three days of the shuttle with commuters: the fares in the events file
+  # are the report's gains; the train taken off with riders aboard comes
+  # back empty; a quarter of the frame rate gives the same game.
+  "$cli" simulate --world "$world" --hours 72 --check --events e.jsonl --report r.json > out.txt || exit 1
+  fares=$(grep '"event":"alight"' e.jsonl | sed 's/.*"fare":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s}')
+  gain=$(grep '"gain"' r.json | head -1 | tr -dc '0-9')
+  [ -n "$fares" ] && [ "$fares" -gt 0 ] && [ "$fares" = "$gain" ] || { echo "fares $fares, gain $gain"; exit 1; }
+  grep -q '"command":"take_off_train","result":"ok"' e.jsonl || { echo "no take-off"; exit 1; }
+  placed=$(grep -n '"command":"place_train","result":"ok"' e.jsonl | cut -d: -f1)
+  tail -n +"$placed" e.jsonl | grep -m1 '"event":"alight"' | grep -q '"riders":0,' || { echo "riders after placing again"; exit 1; }
+  sum=$(grep checksum out.txt)
+  [ "$("$cli" simulate --world "$world" --hours 72 --fps 15 | grep checksum)" = "$sum" ] || { echo "--fps 15 changed the game"; exit 1; }
+  exit 0
+  ;;
 *)
   echo "unknown case $case"
   exit 2
