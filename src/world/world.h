@@ -21,6 +21,7 @@
 #include "world/world_rail_hooks.h"
 #include "world/world_running_hooks.h"
 #include "world/world_small_hooks.h"
+#include "world/play_stand_in.h"
 #include "world/world_state.h"
 #include "world/world_view_hooks.h"
 
@@ -97,6 +98,9 @@ public:
     void addRunningObserver(RunningHooks* o) { m_runningHooks.addObserver(o); }
     void removeRunningObserver(RunningHooks* o) { m_runningHooks.removeObserver(o); }
     WorldRunningHooks& runningHooks() { return m_runningHooks; }
+    // The game states and the player's keys in play (a stand-in until the
+    // title flow and the input dispatch land).
+    WorldStateHooks& stateHooks() { return m_stateHooks; }
     // The canvas's fonts, made by the layout.
     const ui::CanvasFonts& fonts() const { return m_view.fonts(); }
 
@@ -119,7 +123,7 @@ private:
     WorldRunningHooks m_runningHooks;
     WorldMapHooks m_mapHooks;
     WorldTrainHooks m_trainHooks;
-    WorldStateHooks m_stateHooks;
+    WorldStateHooks m_stateHooks{*this};
 };
 
 }  // namespace tetsuro
