@@ -19,6 +19,10 @@ constexpr const char* kWindowClass = "kvr4q6";
 constexpr const char* kNoDisplay =
     "tetsuro: no display to open the game window on (DISPLAY is not set); the headless tools are in tetsuro-cli";
 
+// Neither the list screens nor the 3D engine's GL surface exist yet: every
+// paint goes to the software surface.
+constexpr bool kListScreens = false, kGLSurface = false;
+
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -306,8 +310,14 @@ int SdlHost::run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& cloc
         if (wanted || exposed) {
             exposed = false;
             clock.setMs(base + now());
-            canvas.paint(soft);
-            if (!minimised && soft.width() > 0) present(soft);
+            const PaintSurface surface = chooseSurface(canvas.state(), canvas.slots().m_sba[SBA_VIEW_MODE],
+                                                       kListScreens, kGLSurface);
+            if (surface == PaintSurface::Software) {
+                canvas.paint(soft);
+                // Minimised: the paint runs (the game's handshake needs it),
+                // nothing is shown.
+                if (!minimised && soft.width() > 0) present(soft);
+            }
         }
         if (!forwardRequests(requests)) break;
     }
