@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/application.h"
 #include "host/surface_choice.h"
 
 namespace tetsuro::host {
@@ -174,109 +175,133 @@ void SdlHost::present(const Graphics_Soft& g) {
     SDL_GL_SwapWindow(m_window);
 }
 
-bool SdlHost::forwardRequests(RecordingHost& r) {
-    for (const std::string& m : r.messages)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kCaption, m.c_str(), m_window);
-    r.messages.clear();
-    for (const std::string& u : r.urls)
-        if (isOpenableUrl(u)) SDL_OpenURL(u.c_str());
-    r.urls.clear();
-    return !r.terminated;
-}
+// One run of the game in the window: the event handling, the timer tick
+// and the paint, shared by the main loop and the pump of long work.
+class SdlHost::Loop {
+public:
+    Loop(SdlHost& w, MainCanvas& canvas, RecordingHost& requests, VirtualClock& clock)
+        : m_w(w), m_canvas(canvas), m_in(canvas.input()), m_requests(requests), m_clock(clock),
+          m_base(clock.nowMs()), m_start(SDL_GetTicks64()) {
+        m_app.pushCurrent(&canvas);
+        // Message boxes are modal where the game asks for them.
+        m_requests.onMessageBox = [this](const std::string& text) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kCaption, text.c_str(), m_w.m_window);
+        };
+        // Long work keeps the window alive: input, size and close requests
+        // are taken, paints run, no frame step.
+        m_requests.onPump = [this] {
+            SDL_Event e;
+            while (!m_quit && SDL_PollEvent(&e)) handle(e);
+            paintIfWanted();
+        };
+    }
+    ~Loop() {
+        m_requests.onMessageBox = nullptr;
+        m_requests.onPump = nullptr;
+    }
+    Loop(const Loop&) = delete;
+    Loop& operator=(const Loop&) = delete;
 
-int SdlHost::run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& clock) {
-    RawInput& in = canvas.input();
-    Graphics_Soft soft;
-    const int64_t base = clock.nowMs();
-    const Uint64 start = SDL_GetTicks64();
-    auto now = [&] { return int64_t(SDL_GetTicks64() - start); };
+    int run() {
+        deliverSize();
+        int64_t deadline = now();
+        while (!m_quit) {
+            SDL_Event e;
+            const int64_t wait = std::clamp<int64_t>(deadline - now(), 0, 1000);
+            if (SDL_WaitEventTimeout(&e, int(wait))) {
+                handle(e);
+                while (!m_quit && SDL_PollEvent(&e)) handle(e);
+            }
+            if (m_quit) break;
+            if (now() >= deadline) {
+                m_clock.setMs(m_base + now());
+                const int w = m_app.wm_timer();
+                // The next tick at now + (w + 2) / 3 ms.
+                deadline = now() + (int64_t(std::max(w, 0)) + 2) / 3;
+            }
+            if (!forwardRequests()) break;
+            paintIfWanted();
+            if (!forwardRequests()) break;
+        }
+        return kExitOk;
+    }
 
-    int sizeW = 0, sizeH = 0;
-    auto deliverSize = [&] {
-        const int w = clientWidth(), h = clientHeight();
-        if (w <= 0 || h <= 0 || (w == sizeW && h == sizeH)) return;
-        sizeW = w, sizeH = h;
+private:
+    int64_t now() const { return int64_t(SDL_GetTicks64() - m_start); }
+
+    bool forwardRequests() {
+        for (const std::string& u : m_requests.urls)
+            if (isOpenableUrl(u)) SDL_OpenURL(u.c_str());
+        m_requests.urls.clear();
+        if (m_requests.terminated) m_quit = true;
+        return !m_quit;
+    }
+
+    void deliverSize() {
+        const int w = m_w.clientWidth(), h = m_w.clientHeight();
+        if (w <= 0 || h <= 0 || (w == m_sizeW && h == m_sizeH)) return;
+        m_sizeW = w, m_sizeH = h;
         glViewport(0, 0, w, h);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        soft._wm_size(h, w);
-        canvas.resize(h, w);
-    };
-    deliverSize();
+        m_soft._wm_size(h, w);
+        m_canvas.resize(h, w);
+    }
 
-    bool minimised = false, exposed = true, quit = false;
-    int exitCode = kExitOk;
-    int64_t deadline = now();
-    auto modifiers = [&] {
+    void paintIfWanted() {
+        const bool wanted = m_requests.takePendingPaint();
+        if (!wanted && !m_exposed) return;
+        m_exposed = false;
+        m_clock.setMs(m_base + now());
+        const PaintSurface surface =
+            chooseSurface(m_canvas.state(), m_canvas.slots().m_sba[SBA_VIEW_MODE], kListScreens, kGLSurface);
+        if (surface != PaintSurface::Software) return;
+        m_app.paint(m_soft);
+        // Minimised: the paint runs (the game's handshake needs it), nothing
+        // is shown.
+        if (!m_minimised && m_soft.width() > 0) m_w.present(m_soft);
+    }
+
+    void modifiers() {
         const SDL_Keymod m = SDL_GetModState();
-        in.ctrl = requests.ctrl = (m & KMOD_CTRL) != 0;
-        in.shift = requests.shift = (m & KMOD_SHIFT) != 0;
-    };
-    auto handle = [&](const SDL_Event& e) {
+        m_in.ctrl = m_requests.ctrl = (m & KMOD_CTRL) != 0;
+        m_in.shift = m_requests.shift = (m & KMOD_SHIFT) != 0;
+    }
+
+    void handle(const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
                 // A signal: end at once, writing nothing.
-                quit = true;
+                m_quit = true;
                 break;
-            case SDL_WINDOWEVENT:
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        if (canvas.wm_destroy()) quit = true;
-                        break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: deliverSize(); break;
-                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN:
-                        minimised = false;
-                        exposed = true;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: in.releaseAll(); break;
-                    default: break;
-                }
-                break;
+            case SDL_WINDOWEVENT: window(e.window); break;
             case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                modifiers();
-                if (canvas.m_b3DView) break;  // the viewer mode reads no keys
-                const int code = keyCodeFromUsage(int(e.key.keysym.scancode));
-                if (code < 0) break;
-                if (e.type == SDL_KEYUP) {
-                    in.keyUp(code);
-                    break;
-                }
-                const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                in.keyDown(code, alt);
-                if (!alt) canvas.directKey(code, in.ctrl);
-                break;
-            }
+            case SDL_KEYUP: key(e.key); break;
             case SDL_MOUSEMOTION:
-                in.mouseMove(e.motion.y, e.motion.x, (e.motion.state & SDL_BUTTON_LMASK) != 0,
-                             (e.motion.state & SDL_BUTTON_RMASK) != 0);
-                canvas.wm_MouseMove();
+                m_in.mouseMove(e.motion.y, e.motion.x, (e.motion.state & SDL_BUTTON_LMASK) != 0,
+                               (e.motion.state & SDL_BUTTON_RMASK) != 0);
+                m_app.wm_MouseMove();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 modifiers();
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    in.buttonDown(0, e.button.y, e.button.x);
-                    canvas.wm_LButtonDown();
+                    m_in.buttonDown(0, e.button.y, e.button.x);
+                    m_app.wm_LButtonDown();
                 } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                    in.buttonDown(1, e.button.y, e.button.x);
-                    canvas.wm_RButtonDown();
+                    m_in.buttonDown(1, e.button.y, e.button.x);
+                    m_app.wm_RButtonDown();
                 } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                    in.buttonDown(2, e.button.y, e.button.x);
+                    m_in.buttonDown(2, e.button.y, e.button.x);
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT) {
-                    canvas.wm_LButtonUp();
-                    in.buttonUp(0, e.button.y, e.button.x);
+                    m_app.wm_LButtonUp();
+                    m_in.buttonUp(0, e.button.y, e.button.x);
                 } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                    in.buttonUp(1, e.button.y, e.button.x);
+                    m_in.buttonUp(1, e.button.y, e.button.x);
                 } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                    in.buttonUp(2, e.button.y, e.button.x);
+                    m_in.buttonUp(2, e.button.y, e.button.x);
                 }
                 break;
             case SDL_MOUSEWHEEL: {
@@ -284,45 +309,75 @@ int SdlHost::run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& cloc
                 int dy = e.wheel.y;
                 if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
                 // One step per event, whatever the notches.
-                if (dy > 0) canvas.wm_MouseWheelUp();
-                else if (dy < 0) canvas.wm_MouseWheelDown();
+                if (dy > 0) m_app.wm_MouseWheelUp();
+                else if (dy < 0) m_app.wm_MouseWheelDown();
                 break;
             }
             default: break;
         }
-    };
-
-    while (!quit) {
-        SDL_Event e;
-        const int64_t wait = std::max<int64_t>(deadline - now(), 0);
-        if (SDL_WaitEventTimeout(&e, int(std::min<int64_t>(wait, 1000)))) {
-            handle(e);
-            while (!quit && SDL_PollEvent(&e)) handle(e);
-        }
-        if (quit) break;
-        if (now() >= deadline) {
-            clock.setMs(base + now());
-            const int w = canvas.wm_timer();
-            deadline = now() + (int64_t(std::max(w, 0)) + 2) / 3;
-        }
-        if (!forwardRequests(requests)) break;
-        const bool wanted = requests.takePendingPaint();
-        if (wanted || exposed) {
-            exposed = false;
-            clock.setMs(base + now());
-            const PaintSurface surface = chooseSurface(canvas.state(), canvas.slots().m_sba[SBA_VIEW_MODE],
-                                                       kListScreens, kGLSurface);
-            if (surface == PaintSurface::Software) {
-                canvas.paint(soft);
-                // Minimised: the paint runs (the game's handshake needs it),
-                // nothing is shown.
-                if (!minimised && soft.width() > 0) present(soft);
-            }
-        }
-        if (!forwardRequests(requests)) break;
     }
+
+    void window(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                // The canvas asks to save first when a game is in play.
+                if (m_canvas.wm_destroy()) m_quit = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: deliverSize(); break;
+            case SDL_WINDOWEVENT_EXPOSED: m_exposed = true; break;
+            case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                m_minimised = false;
+                m_exposed = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: m_in.releaseAll(); break;
+            default: break;
+        }
+    }
+
+    void key(const SDL_KeyboardEvent& k) {
+        modifiers();
+        if (m_canvas.m_b3DView) return;  // the viewer mode reads no keys
+        const int code = keyCodeFromUsage(int(k.keysym.scancode));
+        if (code < 0) return;
+        if (k.type == SDL_KEYUP) {
+            m_in.keyUp(code);
+            return;
+        }
+        const bool alt = (k.keysym.mod & KMOD_ALT) != 0;
+        m_in.keyDown(code, alt);
+        if (!alt) m_canvas.directKey(code, m_in.ctrl);
+    }
+
+    SdlHost& m_w;
+    MainCanvas& m_canvas;
+    RawInput& m_in;
+    RecordingHost& m_requests;
+    VirtualClock& m_clock;
+    kvr4q6 m_app;
+    Graphics_Soft m_soft;
+    const int64_t m_base;
+    const Uint64 m_start;
+    int m_sizeW = 0, m_sizeH = 0;
+    bool m_minimised = false, m_exposed = true, m_quit = false;
+};
+
+int SdlHost::run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& clock) {
+    int rc;
+    {
+        Loop loop(*this, canvas, requests, clock);
+        // Messages from before the window (the world's build) come first.
+        for (const std::string& m : requests.messages)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kCaption, m.c_str(), m_window);
+        requests.messages.clear();
+        rc = loop.run();
+    }
+    // Canvas users are done; the GL context, the window and SDL go.
     shutdown();
-    return exitCode;
+    return rc;
 }
 
 }  // namespace tetsuro::host

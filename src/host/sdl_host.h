@@ -49,9 +49,8 @@ public:
     int clientHeight() const;
 
 private:
+    class Loop;
     void shutdown();
-    // Carries the game's requests out; false when the game asked to end.
-    bool forwardRequests(RecordingHost& requests);
 
     SDL_Window* m_window = nullptr;
     void* m_gl = nullptr;
