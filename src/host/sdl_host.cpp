@@ -86,7 +86,12 @@ bool SdlHost::open(const WindowPlan& plan, std::string& error, std::vector<std::
     m_sdl = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driverAsked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        error = kNoDisplay;
+        // SDL fell back to a driver that shows nothing: the display named
+        // could not be reached.
+        const char* display = std::getenv(envSet("DISPLAY") ? "DISPLAY" : "WAYLAND_DISPLAY");
+        error = std::string("tetsuro: no display to open the game window on (cannot reach ") +
+                (envSet("DISPLAY") ? "DISPLAY=" : "WAYLAND_DISPLAY=") + (display ? display : "") +
+                "); the headless tools are in tetsuro-cli";
         shutdown();
         return false;
     }

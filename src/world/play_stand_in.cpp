@@ -10,6 +10,8 @@
 #include "map/map.h"
 #include "map/map_controller.h"
 #include "rail/rail_store.h"
+#include "trains/train_spec.h"
+#include "trains/train_store.h"
 #include "support/shift_jis.h"
 #include "ui/canvas_fonts.h"
 #include "world/world.h"
@@ -202,8 +204,29 @@ void WorldStateHooks::keyMain(MainCanvas& c, int ms) {
 
 CommandResult WorldStateHooks::saveGame(MainCanvas& c) { return m_save ? m_save(c) : m_null.saveGame(c); }
 CommandResult WorldStateHooks::loadGame(MainCanvas& c) { return m_load ? m_load(c) : m_null.loadGame(c); }
-// Reading the catalogue aside and checking it against the trains in use is
-// not built yet: refuse, so the running game keeps the catalogue it has.
-CommandResult WorldStateHooks::reloadCatalogue(MainCanvas& c) { return m_null.reloadCatalogue(c); }
+// The catalogue is read aside: a running game must never lose a type its
+// trains use (a load would take such trains off; here nobody asked for
+// that). Failed or short, the old catalogue stays; else the new one with
+// its colours and its empty model cache.
+CommandResult WorldStateHooks::reloadCatalogue(MainCanvas&) {
+    auto scope = m_world.activate();
+    std::vector<TrainSpec>& live = m_world.state().trains.catalogue;
+    std::vector<TrainSpec> old = live;
+    TrainSpec::Reporter& reporter = m_world.state().trains.catalogueReporter;
+    TrainSpec::Reporter keep = std::move(reporter);
+    bool failed = false;
+    reporter = [&failed](const J_String&) { failed = true; };
+    TrainSpec::load();
+    reporter = std::move(keep);
+    int32_t needed = 0;
+    for (int32_t ti = 0; ti < Train::size(); ++ti)
+        if (Train::isValid(ti)) needed = std::max<int32_t>(needed, int32_t(Train::m_Typ[ti]) + 1);
+    if (failed || int32_t(live.size()) < needed) {
+        live = std::move(old);
+        return CommandResult::refused(failed ? TrainSpec::failureMessage()
+                                             : SJ(u8"使用中の車両がない車両データは読み込めません"));
+    }
+    return CommandResult::accepted(0);
+}
 
 }  // namespace tetsuro

@@ -2,12 +2,16 @@
 // keys as a player would press them in the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "example_files.h"
 #include "game/slots.h"
 #include "map/map_controller.h"
 #include "rail/rail_store.h"
 #include "support/connector.h"
 #include "support/shift_jis.h"
+#include "trains/train_spec.h"
 #include "ui/graphics_soft.h"
 #include "world/headless_world.h"
 #include "world/world_file.h"
@@ -148,6 +152,34 @@ TEST(PlayStandIn, YesWithASaveThatWorksSavesAndCloses) {
     s.tap(keycode::Enter);
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(s.host().terminated);
+}
+
+TEST(PlayStandIn, CatalogueReloadKeepsEveryTypeInUse) {
+    Shuttle s;
+    MainCanvas& c = s.canvas();
+    const size_t types = TrainSpec::catalogue().size();
+    ASSERT_GT(types, 0u);
+    // A resource folder whose catalogue lists no types: the shuttle's train
+    // would lose its type, so the old catalogue stays.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tetsuro-empty-catalogue";
+    std::filesystem::create_directories(dir / "train");
+    std::ofstream(dir / "train" / "list.txt") << "";
+    Connector::setResourceDir(dir.string());
+    EXPECT_TRUE(c.directKey(keycode::R, true));
+    EXPECT_EQ(TrainSpec::catalogue().size(), types);
+    EXPECT_EQ(c.message(), SJ(u8"使用中の車両がない車両データは読み込めません"));
+    // A folder that cannot be read at all: refused as a failed read.
+    Connector::setResourceDir((dir / "missing").string());
+    EXPECT_TRUE(c.directKey(keycode::R, true));
+    EXPECT_EQ(TrainSpec::catalogue().size(), types);
+    EXPECT_EQ(c.message(), TrainSpec::failureMessage());
+    // The real catalogue again: taken.
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    c.clearMessage();
+    EXPECT_TRUE(c.directKey(keycode::R, true));
+    EXPECT_EQ(TrainSpec::catalogue().size(), types);
+    EXPECT_EQ(c.message().length(), 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(PlayStandIn, StatusLineShowsDateSpeedAndPause) {
