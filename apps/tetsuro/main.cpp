@@ -97,5 +97,10 @@ int main(int argc, char** argv) {
     MainCanvas& canvas = world->canvas();
     world->world().stateHooks().enterPlay(canvas);
     HeadlessGame& game = world->game();
-    return window.run(canvas, game.host(), game.clock());
+    const int rc = window.run(canvas, game.host(), game.clock());
+    // Shutdown order: the canvas (and its world), the GL context, the
+    // window, SDL.
+    world.reset();
+    window.close();
+    return rc;
 }

@@ -8,6 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#define TETSURO_HOST_X11 1
+#endif
+
 #include "game/application.h"
 #include "host/surface_choice.h"
 
@@ -35,6 +41,29 @@ int nextPowerOfTwo(int v) {
     return p;
 }
 
+#ifdef TETSURO_HOST_X11
+// SDL wakes its event wait by sending an event to the window over a second
+// connection to the X server. One sent just before the window closes can be
+// read by the server after the window is gone; the error it earns would
+// otherwise end the program through Xlib's default handler (exit status 1
+// after a clean close). That one error is harmless and ignored; every other
+// goes to the handler that was there before.
+XErrorHandler g_previousXHandler = nullptr;
+
+int xErrorHandler(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+    return g_previousXHandler ? g_previousXHandler(d, e) : 0;
+}
+
+void guardLateWakeups(const char* driver) {
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    XErrorHandler previous = XSetErrorHandler(xErrorHandler);
+    if (previous != xErrorHandler) g_previousXHandler = previous;
+}
+#else
+void guardLateWakeups(const char*) {}
+#endif
+
 }  // namespace
 
 std::optional<std::string> noDisplayReason() {
@@ -55,6 +84,8 @@ bool isOpenableUrl(const std::string& url) {
 }
 
 SdlHost::~SdlHost() { shutdown(); }
+
+void SdlHost::close() { shutdown(); }
 
 void SdlHost::shutdown() {
     if (m_gl) {
@@ -95,6 +126,7 @@ bool SdlHost::open(const WindowPlan& plan, std::string& error, std::vector<std::
         shutdown();
         return false;
     }
+    guardLateWakeups(driver);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 1);
@@ -380,8 +412,8 @@ int SdlHost::run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& cloc
         requests.messages.clear();
         rc = loop.run();
     }
-    // Canvas users are done; the GL context, the window and SDL go.
-    shutdown();
+    // The caller drops the canvas next; the GL context, the window and SDL
+    // go after it (close()).
     return rc;
 }
 

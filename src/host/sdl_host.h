@@ -39,8 +39,11 @@ public:
     // shows nothing.
     bool open(const WindowPlan& plan, std::string& error, std::vector<std::string>& warnings);
 
-    // Runs the game until it ends; the exit code.
+    // Runs the game until it ends; the exit code. The window stays until
+    // close(), so the canvas can go first.
     int run(MainCanvas& canvas, RecordingHost& requests, VirtualClock& clock);
+    // The GL context, the window, then SDL (also done when the host goes).
+    void close();
 
     // The present alone (for the benchmark): uploads the surface, draws the
     // quad and swaps.

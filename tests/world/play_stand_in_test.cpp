@@ -104,6 +104,14 @@ TEST(PlayStandIn, FunctionKeysChangeSpeedPauseAndZoom) {
     s.tap(keycode::F5);
     EXPECT_LT(s.w->world().map().blockSize(), nearer);
 
+    // The arrows move the view by a quarter of it.
+    const MapView v = s.w->world().map().view();
+    const int32_t cy = c.slots().m_sdwa[SDWA_VIEW_Y], cx = c.slots().m_sdwa[SDWA_VIEW_X];
+    s.tap(keycode::Up);
+    EXPECT_EQ(c.slots().m_sdwa[SDWA_VIEW_Y], cy + (v.height / 4) * v.ms / v.blockSize);
+    s.tap(keycode::Left);
+    EXPECT_EQ(c.slots().m_sdwa[SDWA_VIEW_X], cx - (v.width / 4) * v.ms / v.blockSize);
+
     s.tap(keycode::F6);
     EXPECT_EQ(c.slots().m_sba[SBA_VIEW_MODE], 0);
     s.tap(keycode::F6);
