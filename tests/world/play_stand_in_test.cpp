@@ -65,16 +65,19 @@ TEST(PlayStandIn, EntersPlayInTheMapViewWithTheWholeTrackShown) {
         EXPECT_GE(v.getSYfromRY(5000), 0);
         EXPECT_LT(v.getSYfromRY(5000), v.height);
     }
-    // ...and the next zoom in loses one of them: this is the largest.
-    auto scale = c.slots().m_swa[SWA_VIEW_SCALE];
-    ASSERT_GT(scale, 1);
-    c.slots().m_swa[SWA_VIEW_SCALE] = int16_t(scale - 1);
-    s.w->world().map().renewBlockSize(0);
-    const MapView nearer = s.w->world().map().view();
-    if (nearer.blockSize != v.blockSize) {
+    // ...and the first nearer zoom loses one of them: this is the largest.
+    const int16_t scale = c.slots().m_swa[SWA_VIEW_SCALE];
+    bool nearerFound = false;
+    for (int16_t k = int16_t(scale - 1); k >= 1 && !nearerFound; --k) {
+        c.slots().m_swa[SWA_VIEW_SCALE] = k;
+        s.w->world().map().renewBlockSize(0);
+        const MapView nearer = s.w->world().map().view();
+        if (nearer.blockSize <= v.blockSize) continue;
+        nearerFound = true;
         const bool bothShown = nearer.getSXfromRX(10000) >= 0 && nearer.getSXfromRX(30000) < nearer.width;
-        EXPECT_FALSE(bothShown);
+        EXPECT_FALSE(bothShown) << "scale " << k;
     }
+    EXPECT_TRUE(nearerFound);
 }
 
 TEST(PlayStandIn, FunctionKeysChangeSpeedPauseAndZoom) {
