@@ -7,6 +7,8 @@
 // events keep firing in an empty world).
 #include <cstdint>
 
+#include "game/command_result.h"
+
 namespace tetsuro {
 
 class MainCanvas;
@@ -67,6 +69,13 @@ public:
     virtual void loadSettings(MainCanvas&) = 0;
     // Play: the save question was answered or the title is shown again.
     virtual void returnToTitle(MainCanvas&) = 0;
+    // The player's save (Ctrl+S, the exit question) and load (Ctrl+F) of
+    // the current save slot; the message says why one failed.
+    virtual CommandResult saveGame(MainCanvas&) = 0;
+    virtual CommandResult loadGame(MainCanvas&) = 0;
+    // Ctrl+R: reads the rolling-stock catalogue again and swaps it in only
+    // when it holds every type the trains use.
+    virtual CommandResult reloadCatalogue(MainCanvas&) = 0;
 };
 
 // The stand-ins of a canvas with no world: the clock moves, nothing else
@@ -104,6 +113,10 @@ public:
     void clickFuncArea(MainCanvas&) override {}
     void loadSettings(MainCanvas&) override {}
     void returnToTitle(MainCanvas&) override {}
+    // There is no save format yet: saving and loading fail and say so.
+    CommandResult saveGame(MainCanvas&) override;
+    CommandResult loadGame(MainCanvas&) override;
+    CommandResult reloadCatalogue(MainCanvas&) override;
 };
 
 }  // namespace tetsuro

@@ -195,8 +195,8 @@ int MainCanvas::frameStepGuarded(int ms, int64_t ticks) {
     runStateLogic(ms, ticks);
     // 3. Mouse bookkeeping.
     if (m_input.mouseL == 1) {
-        m_iMouseLY = m_input.mouseY;
-        m_iMouseLX = m_input.mouseX;
+        m_iMouseLY = m_input.pressLY;
+        m_iMouseLX = m_input.pressLX;
         m_iMouseLRCY = m_slots.m_sdwa[SDWA_VIEW_Y];
         m_iMouseLRCX = m_slots.m_sdwa[SDWA_VIEW_X];
         m_lMouseLMY = m_slots.m_la[LA_CURSOR3D_Y];
@@ -208,6 +208,8 @@ int MainCanvas::frameStepGuarded(int ms, int64_t ticks) {
         if (*b >= 1 && *b <= 4095) *b = std::min(*b + ms, 4096);
         else if (*b <= -1 && *b >= -4095) *b = std::max(*b - ms, -4096);
     }
+    // Taps released before this step saw them are released now.
+    m_input.frameSeen();
     // 4. Map cursor flag.
     if (!m_b3DView) {
         if (!m_bCursorM && !m_bCursorR) m_bCursorMap = 0;

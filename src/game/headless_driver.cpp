@@ -19,28 +19,34 @@ void HeadlessDriver::schedule(const ScriptedInput& e) {
 void HeadlessDriver::deliver(const ScriptedInput& e) {
     RawInput& in = m_canvas.input();
     switch (e.kind) {
-        case ScriptedInput::KeyDown: in.keyDown(e.code); break;
+        case ScriptedInput::KeyDown:
+            in.keyDown(e.code);
+            m_canvas.directKey(e.code, m_host.ctrlDown());
+            break;
         case ScriptedInput::KeyUp: in.keyUp(e.code); break;
         case ScriptedInput::LButtonDown:
-            in.mouseY = e.y, in.mouseX = e.x;
-            in.mouseL = 1;
+            in.buttonDown(0, e.y, e.x);
             m_canvas.wm_LButtonDown();
             break;
         case ScriptedInput::LButtonUp:
-            in.mouseY = e.y, in.mouseX = e.x;
             m_canvas.wm_LButtonUp();
-            in.mouseL = -1;
+            in.buttonUp(0, e.y, e.x);
             break;
         case ScriptedInput::RButtonDown:
-            in.mouseY = e.y, in.mouseX = e.x;
-            in.mouseR = 1;
+            in.buttonDown(1, e.y, e.x);
             m_canvas.wm_RButtonDown();
             break;
-        case ScriptedInput::RButtonUp: in.mouseR = -1; break;
+        case ScriptedInput::RButtonUp: in.buttonUp(1, e.y, e.x); break;
+        case ScriptedInput::MButtonDown: in.buttonDown(2, e.y, e.x); break;
+        case ScriptedInput::MButtonUp: in.buttonUp(2, e.y, e.x); break;
         case ScriptedInput::MouseMove:
-            in.mouseY = e.y, in.mouseX = e.x;
+            // Scripted moves leave the buttons as they are.
+            in.mouseMove(e.y, e.x, true, true);
             m_canvas.wm_MouseMove();
             break;
+        case ScriptedInput::FocusLost: in.releaseAll(); break;
+        case ScriptedInput::Shift: in.shift = e.code != 0; m_host.shift = in.shift; break;
+        case ScriptedInput::Ctrl: in.ctrl = e.code != 0; m_host.ctrl = in.ctrl; break;
         case ScriptedInput::WheelUp: m_canvas.wm_MouseWheelUp(); break;
         case ScriptedInput::WheelDown: m_canvas.wm_MouseWheelDown(); break;
     }

@@ -13,10 +13,14 @@
 namespace tetsuro {
 
 struct ScriptedInput {
-    enum Kind { KeyDown, KeyUp, LButtonDown, LButtonUp, RButtonDown, RButtonUp, MouseMove, WheelUp, WheelDown };
+    enum Kind {
+        KeyDown, KeyUp, LButtonDown, LButtonUp, RButtonDown, RButtonUp, MButtonDown, MButtonUp, MouseMove,
+        WheelUp, WheelDown, FocusLost,
+        Shift, Ctrl  // code 1 pressed, 0 released
+    };
     int64_t atMs = 0;  // virtual wall time at which it happens
     Kind kind = KeyDown;
-    int code = 0;      // key code for KeyDown / KeyUp
+    int code = 0;      // key code for KeyDown / KeyUp; 1 / 0 for Shift and Ctrl
     int y = 0, x = 0;  // pixel position for mouse events
 };
 

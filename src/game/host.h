@@ -3,6 +3,7 @@
 // implements it over the window system; tests and the headless driver use
 // RecordingHost.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,24 @@ private:
     int64_t m_ms;
 };
 
-// A host that remembers what was asked of it.
+// A host that remembers what was asked of it. The desktop window drives the
+// game through one as well: it reads the requests after each tick and plugs
+// in what must happen at the call itself (a modal message box, pumping
+// events during long work).
 class RecordingHost : public IHost {
 public:
     void invalidate() override { ++invalidates; pendingPaint = true; }
     void terminate() override { terminated = true; }
-    void messageBox(const std::string& text) override { messages.push_back(text); }
+    void messageBox(const std::string& text) override {
+        if (onMessageBox) onMessageBox(text);
+        else messages.push_back(text);
+    }
     void beginTextEntry(const std::string& text) override { textEntries.push_back(text); }
     bool ctrlDown() const override { return ctrl; }
     bool shiftDown() const override { return shift; }
-    void pumpEvents() override {}
+    void pumpEvents() override {
+        if (onPump) onPump();
+    }
     void openUrl(const std::string& url) override { urls.push_back(url); }
 
     bool takePendingPaint() {
@@ -69,6 +78,8 @@ public:
     bool terminated = false;
     bool ctrl = false, shift = false;
     std::vector<std::string> messages, textEntries, urls;
+    std::function<void(const std::string&)> onMessageBox;
+    std::function<void()> onPump;
 };
 
 }  // namespace tetsuro

@@ -66,6 +66,15 @@ void MainCanvas::_wm_size(int height, int width) {
 
 void MainCanvas::wm_size() { view().layout(*this); }
 
+void MainCanvas::resize(int height, int width) {
+    if (height <= 0 || width <= 0) return;
+    _wm_size(height, width);
+    wm_size();
+    view().renewBlockSize(*this, 0);
+    requestPaint();
+    callPaint();
+}
+
 bool MainCanvas::wm_destroy() {
     if (m_iState != STATE_PLAY) return true;
     if (m_iCmd == CMD_ASK_SAVE_ON_EXIT) return true;

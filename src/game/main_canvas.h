@@ -67,10 +67,21 @@ public:
     void paint(Graphics& g) override;
     void _wm_size(int height, int width) override;
     void wm_size();
+    // A new client size from the host: stored, the layout and the map zoom
+    // redone, a paint requested. An empty size is ignored.
+    void resize(int height, int width);
     // True when the program may close now; in play it asks to save first.
     bool wm_destroy();
     void terminate() { m_host.terminate(); }
     void processIMEEvent(const std::string& text) override;
+    // The keys the host acts on at every key-down message (auto-repeat
+    // included), past the command dispatch: F12, '.', Space, Ctrl+F, Ctrl+R,
+    // Ctrl+S. Each acts only where it is safe (see direct_keys.cpp); true
+    // when the key was one of them.
+    bool directKey(int code, bool ctrl);
+    // The save entry of the exit question and Ctrl+S; the message of a failed
+    // save is shown. True when the game was saved.
+    bool saveGame();
 
     // --- frame cycle ----------------------------------------------------
     int wm_timer_main(int ms, int64_t ticks);

@@ -21,6 +21,7 @@
 #include "world/world_rail_hooks.h"
 #include "world/world_running_hooks.h"
 #include "world/world_small_hooks.h"
+#include "world/play_stand_in.h"
 #include "world/world_state.h"
 #include "world/world_view_hooks.h"
 
@@ -104,6 +105,9 @@ public:
     void setTravellerObserver(TravellerObserver* o) {
         m_state->passengers.observer = o ? o : &m_state->passengers.nullObserver;
     }
+    // The game states and the player's keys in play (a stand-in until the
+    // title flow and the input dispatch land).
+    WorldStateHooks& stateHooks() { return m_stateHooks; }
     // The canvas's fonts, made by the layout.
     const ui::CanvasFonts& fonts() const { return m_view.fonts(); }
 
@@ -126,7 +130,7 @@ private:
     WorldRunningHooks m_runningHooks;
     WorldMapHooks m_mapHooks;
     WorldTrainHooks m_trainHooks;
-    WorldStateHooks m_stateHooks;
+    WorldStateHooks m_stateHooks{*this};
 };
 
 }  // namespace tetsuro

@@ -60,14 +60,5 @@ private:
     World& m_world;
 };
 
-// The title flow and the player's commands in a window come later.
-class WorldStateHooks final : public StateHooks {
-public:
-    void stateLogic(MainCanvas&, int, int) override {}
-    void keyMain(MainCanvas&, int) override {}
-    void clickFuncArea(MainCanvas&) override {}
-    void loadSettings(MainCanvas&) override {}
-    void returnToTitle(MainCanvas&) override {}
-};
 
 }  // namespace tetsuro

@@ -1,10 +1,11 @@
 #pragma once
 // The canvas's view hooks of a world: the map's zoom and visible area go to
 // the game's MapController, the layout makes the canvas's three fonts for
-// the client size; the map drawing, the 3D scene and the windows do nothing
-// until they exist.
+// the client size, the paint draws the play screen's status line; the map
+// drawing, the 3D scene and the windows do nothing until they exist.
 #include "map/map_view_hooks.h"
 #include "ui/canvas_fonts.h"
+#include "world/play_stand_in.h"
 
 namespace tetsuro {
 
@@ -18,7 +19,8 @@ public:
     bool renewBlockSize(MainCanvas& c, int a) override { return m_map.renewBlockSize(c, a); }
     void layout(MainCanvas& c) override { m_fonts.initFont(c); }
     void put3DCreate(MainCanvas&, int) override {}
-    void execPaintMain(MainCanvas&, Graphics&) override {}
+    // The status line until the 2D map draws under it.
+    void execPaintMain(MainCanvas& c, Graphics& g) override { drawPlayStatus(c, g, m_fonts); }
     void setScreen(MainCanvas&) override {}
     void createDrawTables(MainCanvas&) override {}
     bool loadResource(MainCanvas&) override { return true; }

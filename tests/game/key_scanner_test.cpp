@@ -73,6 +73,7 @@ TEST(RawInput, KeyCountSaturatesAndIgnoresOutOfRangeCodes) {
     EXPECT_EQ(in.key[keycode::Enter], 127);
     in.keyDown(512);
     in.keyDown(-1);
+    in.frameSeen();  // a release before any frame step saw the press waits for one
     in.keyUp(keycode::Enter);
     EXPECT_EQ(in.keypadState(), 0);
 }
