@@ -19,6 +19,7 @@
 #include "station_bench.h"
 #include "train_bench.h"
 #include "traveller_bench.h"
+#include "boarding_bench.h"
 
 namespace tetsuro::cli {
 
@@ -34,6 +35,7 @@ const char kUsage[] =
     "  stations mesh index rebuild at 1000 stations / 10^5 meshes, platform look-ups by rail\n"
     "  trains   a 10-car train moved along a 1000-piece line (--steps, default 2000000)\n"
     "  timetables isConnect and searchFirstArrive on 1000 trains of 50-stop loops, 1000 stations\n"
+    "  boarding  a stop's boarding and alighting on a generated railway of 100 trains, indexed and literal\n"
     "  travellers moving 32768 groups (literal and scheduled), sharing adds, trip deletion, walking paths\n"
     "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"
     "  sim      generated railways of 1k-100k pieces and 10-1000 trains through the frame cycle (sim --help)\n";
@@ -87,6 +89,7 @@ int runBench(std::span<const char* const> args) {
     if (name == "stations") return benchStations(printFigure);
     if (name == "timetables") return benchTimetables(printFigure);
     if (name == "travellers") return benchTravellers(printFigure);
+    if (name == "boarding") return benchBoarding(printFigure);
     std::fprintf(stderr, "tetsuro-cli bench: unknown benchmark '%.*s' (try --help)\n", int(name.size()), name.data());
     return 2;
 }

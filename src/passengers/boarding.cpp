@@ -248,9 +248,8 @@ AlightRecord trainGetOff(int32_t n, int32_t st, int64_t clock, Finance& finance,
         r.speed = getScheduledSpeed(r.distance, elapsed);
         r.fare = fare(r.speed, r.distance, r.riders);
     }
-    r.notice = fareNotice(r.distance, r.speed, r.riders, r.fare);
     RiderPanel& p = passengersState().panel;
-    if (p.train == n) p.notice = r.notice, p.noticeTime = kNoticeTime;
+    if (p.train == n) p.notice = fareNotice(r.distance, r.speed, r.riders, r.fare), p.noticeTime = kNoticeTime;
     if (r.fare > 0) {
         finance.receiveTaxable(r.fare);
         trains.addTrainIncome(n, int64_t(std::min<__int128>(__int128(r.fare) * 10000, INT64_MAX)));

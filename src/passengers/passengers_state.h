@@ -70,7 +70,8 @@ struct DestinationTables {
 // A station's waiting list: traveller numbers, -1 for holes.
 struct WaitingRide {
     std::vector<int16_t> m_swT;
-    int64_t people = 0;  // the sum of the listed groups' people
+    int64_t people = 0;    // the sum of the listed groups' people
+    size_t firstHole = 0;  // no hole before this entry
 };
 
 // One scheduled mark of a walking group: the tick its leg ends (or it sets
@@ -102,6 +103,7 @@ struct TravelerTables {
     std::vector<int32_t> deferred; // walks to be scheduled from the next call on
     FreeSet free;
     std::vector<WaitingRide> waiting;  // per station record
+    std::vector<int32_t> listSlot;     // each group's entry in its station's list (-1 none)
     std::vector<std::vector<int16_t>> riders;  // per train, ascending
     int64_t arrivedGroups = 0;     // statistics of the run (not game state)
     int64_t arrivedPeople = 0;
@@ -129,8 +131,7 @@ struct AlightRecord {
     int64_t clock = -1;
     int64_t alighted = 0, toHouse = 0, toOffice = 0;
     double distance = 0;
-    int64_t speed = 0, riders = 0, fare = 0;
-    std::string notice;
+    int64_t speed = 0, riders = 0, fare = 0;  // its notice: Boarding::fareNotice
 };
 
 // The train panel's rider figures for the selected train.

@@ -263,21 +263,45 @@ double getAngle(int32_t t) {
 
 // ---- waiting lists ----
 
+namespace {
+// Where group t stands in a station's list (-1: on none).
+int32_t& slotOf(int32_t t) {
+    auto& s = tb().listSlot;
+    if (size_t(t) >= s.size()) s.resize(size_t(size()) > size_t(t) ? size_t(size()) : size_t(t) + 1, -1);
+    return s[size_t(t)];
+}
+}  // namespace
+
 void addWaitingRide(int32_t si, int32_t t) {
     WaitingRide* w = waitingOf(si);
     if (!w || !inRange(t)) return;
-    auto hole = std::find(w->m_swT.begin(), w->m_swT.end(), int16_t(-1));
-    if (hole != w->m_swT.end()) *hole = int16_t(t);
-    else w->m_swT.push_back(int16_t(t));
+    // The first hole, else a new entry; holes are found from the front.
+    size_t at = w->m_swT.size();
+    for (size_t i = w->firstHole; i < w->m_swT.size(); ++i) {
+        if (w->m_swT[i] < 0) {
+            at = i;
+            break;
+        }
+    }
+    if (at == w->m_swT.size()) w->m_swT.push_back(int16_t(t));
+    else w->m_swT[at] = int16_t(t);
+    w->firstHole = at + 1;
+    slotOf(t) = int32_t(at);
     w->people += getNP(t);
 }
 
 void delWaitingRide(int32_t si, int32_t t) {
     WaitingRide* w = waitingOf(si);
-    if (!w) return;
-    auto it = std::find(w->m_swT.begin(), w->m_swT.end(), int16_t(t));
-    if (it == w->m_swT.end()) return;
-    *it = -1;
+    if (!w || !inRange(t)) return;
+    int32_t at = slotOf(t);
+    if (at < 0 || size_t(at) >= w->m_swT.size() || w->m_swT[size_t(at)] != t) {
+        auto it = std::find(w->m_swT.begin(), w->m_swT.end(), int16_t(t));
+        if (it == w->m_swT.end()) return;
+        at = int32_t(it - w->m_swT.begin());
+    }
+    w->m_swT[size_t(at)] = -1;
+    w->firstHole = std::min(w->firstHole, size_t(at));
+    slotOf(t) = -1;
     w->people -= getNP(t);
 }
 
@@ -296,7 +320,10 @@ const std::vector<int16_t>& waitingList(int32_t si) {
     return si >= 0 && size_t(si) < tb().waiting.size() ? tb().waiting[size_t(si)].m_swT : none;
 }
 
-void clearWaitingRide() { tb().waiting.clear(); }
+void clearWaitingRide() {
+    tb().waiting.clear();
+    tb().listSlot.assign(size_t(size()), -1);
+}
 
 void renewStationWaitingRide() {
     clearWaitingRide();

@@ -1,5 +1,6 @@
 #include "world/event_log.h"
 
+#include "passengers/boarding.h"
 #include "passengers/passengers_state.h"
 
 #include <cstdio>
@@ -120,7 +121,8 @@ void EventLog::alight(int32_t ti, int32_t fi) {
     if (currentState().passengers && a.done && a.train == ti && a.form == fi) {
         RunEvent d;
         d.people = a.alighted, d.house = a.toHouse, d.office = a.toOffice;
-        d.distance = a.distance, d.speed = a.speed, d.riders = a.riders, d.fare = a.fare, d.notice = a.notice;
+        d.distance = a.distance, d.speed = a.speed, d.riders = a.riders, d.fare = a.fare;
+        d.notice = Boarding::fareNotice(a.distance, a.speed, a.riders, a.fare);
         record(RunEvent::Kind::Alight, ti, fi, a.clock, &d);
     }
     if (m_inner) m_inner->alight(ti, fi);
