@@ -6,8 +6,8 @@
 // train event, so these answer without a scan; station_scan.h holds the
 // scans they must agree with.
 //
-// The hashes are only looked up, never iterated, so their order plays no
-// part in any result.
+// The mesh coverage hash is only looked up, never iterated, so its order
+// plays no part in any result.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -44,9 +44,10 @@ public:
     size_t coveredMeshes() const { return m_cover.size(); }
 
 private:
-    std::unordered_map<int32_t, std::vector<int32_t>> m_onRail;
+    // By rail number (running looks these up at every train event).
+    std::vector<std::vector<int32_t>> m_onRail;
     std::vector<std::vector<int32_t>> m_ofForm;
-    std::unordered_map<int32_t, std::vector<int32_t>> m_endsOn;
+    std::vector<std::vector<int32_t>> m_endsOn;
     std::vector<std::array<int32_t, 2>> m_endRails;
     std::unordered_map<uint64_t, int32_t> m_cover;
 };

@@ -71,6 +71,10 @@ struct TrainTables {
     std::vector<uint8_t> sectionMark;
     std::vector<int16_t> sectionNeed;
     std::vector<int16_t> sectionWas;
+    // Sections a train gave up, logged for running while it has trains
+    // waiting for sections (it wakes them); empty otherwise.
+    std::vector<int16_t> sectionFreed;
+    bool logFreed = false;
 
     static constexpr int32_t kNameBytes = 18;
     static constexpr int16_t kNotPlaced = -3;
