@@ -25,16 +25,16 @@ void need(int32_t ref) {
     trainTables().sectionNeed.push_back(static_cast<int16_t>(s));
 }
 
-// The sections of every rail from the tail to the head into
-// trainTables().sectionNeed (each once, marked kNeeded). The path holds
-// exactly those rails; a train with no path yet has all its car ends on
-// the rails listed by the ends themselves.
+// The sections of every rail from the head to the tail into
+// trainTables().sectionNeed (each once, marked kNeeded, in that order, which
+// is the held list's). The path holds exactly those rails; a train with no
+// path yet has all its car ends on the rails listed by the ends themselves.
 void collectNeeded(int32_t ti) {
     fitMarks();
     trainTables().sectionNeed.clear();
     const TrainPath& path = m_path[static_cast<size_t>(ti)];
     if (!path.empty()) {
-        for (int64_t k = path.oldest(); k <= path.newest(); ++k) need(path.at(k));
+        for (int64_t k = path.newest(); k >= path.oldest(); --k) need(path.at(k));
         return;
     }
     forEachCar(ti, [](int32_t r) {
