@@ -41,12 +41,23 @@ void PlatformIndex::clear() {
     m_ofForm.clear();
     m_endsOn.clear();
     m_endRails.clear();
+    m_length.clear();
     m_cover.clear();
+}
+
+void PlatformIndex::setLength(int32_t fo, int64_t length) {
+    if (fo < 0) return;
+    if (static_cast<size_t>(fo) >= m_length.size()) {
+        if (length < 0) return;
+        m_length.resize(static_cast<size_t>(fo) + 1, -1);
+    }
+    m_length[static_cast<size_t>(fo)] = length;
 }
 
 void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
     if (ri >= 0) insertSorted(slot(m_onRail, ri), fb);
     if (fo < 0) return;
+    forgetLength(fo);
     if (static_cast<size_t>(fo) >= m_ofForm.size()) m_ofForm.resize(static_cast<size_t>(fo) + 1);
     insertSorted(m_ofForm[fo], fb);
 }
@@ -54,6 +65,7 @@ void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
 void PlatformIndex::pieceRemoved(int32_t fb, int32_t fo, int32_t ri) {
     if (ri >= 0) eraseFrom(m_onRail, ri, fb);
     if (fo >= 0 && static_cast<size_t>(fo) < m_ofForm.size()) eraseSorted(m_ofForm[fo], fb);
+    forgetLength(fo);
 }
 
 void PlatformIndex::pieceMoved(int32_t fb, int32_t oldRi, int32_t newRi) {
