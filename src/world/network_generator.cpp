@@ -36,10 +36,10 @@ constexpr int64_t kMinorSteps = 5;
 constexpr int64_t kLengthStep = 50;
 constexpr int32_t kLinePieces = 202;
 // Stations 5..20 pieces apart (about 1 to 4.5 km); a block signal at least
-// every 4 pieces between them.
+// every 6 pieces between them.
 constexpr int32_t kMinSpacing = 5;
 constexpr int32_t kSpacingSteps = 16;
-constexpr int32_t kBlockPieces = 4;
+constexpr int32_t kBlockPieces = 6;
 constexpr int64_t kFund = int64_t(1) << 50;
 
 struct StationPlan {
