@@ -75,6 +75,7 @@ std::string sharedRail() {
 struct Outcome {
     std::vector<RunEvent> events;
     std::vector<int64_t> ends;  // every car end's rail and position at the end
+    int64_t tries = 0;          // tries at a held section, failed ones included
 };
 
 Outcome runShortSection(bool literal, int64_t piece) {
@@ -102,7 +103,7 @@ Outcome runShortSection(bool literal, int64_t piece) {
         }
     }
     EXPECT_TRUE(sawWait);
-    Outcome o{w.recorder.events, {}};
+    Outcome o{w.recorder.events, {}, w.runner().stats().byKind[size_t(RunningEventKind::Held)]};
     for (size_t e = 0; e < Train_rs::m_ari.size(); ++e) o.ends.insert(o.ends.end(), {Train_rs::m_ari[e], Train_rs::m_arp[e]});
     return o;
 }
@@ -118,6 +119,15 @@ TEST(RunningSections, ASectionUnderACarBodyIsHeldAndTheOtherTrainWaitsAtItsSigna
             const Outcome o = runShortSection(lit, piece);
             EXPECT_EQ(o.events, literal.events);
             EXPECT_EQ(o.ends, literal.ends);
+            // The literal stepper tries again every kBlockWait ticks; the
+            // lazy one waits for the release, so within a long piece it
+            // tries only once per wait, and the train still leaves on the
+            // tick the tries would have found the section free.
+            if (lit) {
+                EXPECT_EQ(o.tries, literal.tries);
+            } else if (piece == kTicksPerHour) {
+                EXPECT_LT(o.tries * 10, literal.tries);
+            }
         }
     }
 }
