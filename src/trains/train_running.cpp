@@ -580,10 +580,15 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
         // Nothing can move on by itself: let a tick pass.
         clock() += 1;
         used = 1;
+        m_wokenNow.clear();
         for (int32_t ti : m_eventful) {
             if (Train::isPlaced(ti)) sync(ti, clock());
         }
         wakeFreed(-1, false);
+        for (int32_t ti : m_wokenNow) {
+            if (!std::binary_search(m_eventful.begin(), m_eventful.end(), ti))
+                m_eventful.insert(std::upper_bound(m_eventful.begin(), m_eventful.end(), ti), ti);
+        }
         hooks().travellersAdvance(used);
         lazyEventPass();
     }
