@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,24 +16,32 @@
 #include "rail/heisoku.h"
 #include "trains/train_running.h"
 #include "world/headless_world.h"
+#include "world/network_generator.h"
 #include "world/railway_generator.h"
 #include "world/world_file.h"
+#include "tetsuro_version.h"
 
 namespace tetsuro::cli {
 
 namespace {
 
 const char kUsage[] =
-    "Usage: tetsuro-cli bench sim [--pieces N] [--trains T] [--hours H] [--max-seconds S] [--seed S]\n"
-    "                             [--literal] [--quick]\n"
+    "Usage: tetsuro-cli bench sim [--layout rings|network|congested] [--pieces N] [--trains T]\n"
+    "                             [--hours H] [--max-seconds S] [--seed S] [--literal] [--quick]\n"
     "\n"
-    "Generated railways (rings of double track, a station every few pieces, 8-car\n"
-    "trains stopping 10 s at every platform) run through the frame cycle at speed\n"
+    "Generated railways run through the frame cycle at speed\n"
     "22, painting into no surface. After a first game hour to get the trains going,\n"
     "each case runs H game hours as they are and H with the running's profiling on\n"
     "(for the breakdown), hour by hour in turns. Figures are per game day or hour\n"
     "of the plain hours; times are wall times (work.cpu_s has the processor time).\n"
     "\n"
+    "  --layout L       rings (default): rings of double track, a station every few\n"
+    "                   pieces, 8-car trains stopping 10 s at every platform;\n"
+    "                   network: double-track lines with block signals, stations 1-4 km\n"
+    "                   apart, passing loops on switches with slot rules, platforms too\n"
+    "                   short for the 10-car expresses, mixed dwell codes and stock\n"
+    "                   (default 1000 and 10000 pieces);\n"
+    "                   congested: the rings at 5000 pieces x 1000 trains, where trains queue\n"
     "  --pieces N       only this railway size (default: 1000, 10000 and 100000)\n"
     "  --trains T       only this many trains (default: 10, 100 and 1000)\n"
     "  --hours H        game hours per pass, 1..240 (default 24)\n"
@@ -42,7 +51,23 @@ const char kUsage[] =
     "  --literal        the literal stepper (every train moved at every step)\n"
     "  --quick          only the small cases: 1000 and 10000 pieces x 10 and 100 trains\n"
     "\n"
-    "Cases with more trains than the railway has platforms are skipped.\n";
+    "Cases with more trains than the railway has room for are skipped. Every figure's\n"
+    "work names the build type and whether link-time optimisation is on.\n";
+
+enum class Layout { Rings, Network, Congested };
+
+const char* layoutName(Layout l) { return l == Layout::Network ? "network" : l == Layout::Congested ? "congested" : "rings"; }
+
+// Peak resident memory in MB from the process status file; -1 where the
+// system has none.
+double peakRssMB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return -1;
+}
 
 constexpr int kSpeed = 22;
 
@@ -60,6 +85,9 @@ void add(RunningStats& a, const RunningStats& b) {
     a.steps += b.steps;
     a.trainSteps += b.trainSteps;
     a.events += b.events;
+    for (size_t k = 0; k < std::size(a.byKind); ++k) a.byKind[k] += b.byKind[k];
+    a.trainTicks += b.trainTicks;
+    a.heldTicks += b.heldTicks;
     a.nsStepChoice += b.nsStepChoice;
     a.nsRunning += b.nsRunning;
     a.nsEvents += b.nsEvents;
@@ -103,8 +131,10 @@ std::string sizeLabel(int64_t n) { return n % 1000 == 0 ? std::to_string(n / 100
 // NaN prints as null: a figure the run gave nothing to measure by.
 double ratio(double a, double b) { return b > 0 ? a / b : std::numeric_limits<double>::quiet_NaN(); }
 
-int runCase(int64_t pieces, int64_t trains, int64_t hours, int64_t seed, bool literal, double maxSeconds) {
-    const GeneratedRailway g = generateRailway(RailwayRequest{int32_t(pieces), int32_t(trains), uint64_t(seed)});
+int runCase(Layout layout, int64_t pieces, int64_t trains, int64_t hours, int64_t seed, bool literal,
+            double maxSeconds) {
+    const RailwayRequest request{int32_t(pieces), int32_t(trains), uint64_t(seed)};
+    const GeneratedRailway g = layout == Layout::Network ? generateNetwork(request) : generateRailway(request);
     if (!g.ok) {
         std::fprintf(stderr, "tetsuro-cli bench sim: %s\n", g.error.c_str());
         return 1;
@@ -144,7 +174,10 @@ int runCase(int64_t pieces, int64_t trains, int64_t hours, int64_t seed, bool li
     const RunningStats& s = plain.stats;
     const double hoursRun = double(plain.hours);
     const double days = hoursRun / 24.0;
-    const nlohmann::json work{{"pieces", built.summary.pieces},
+    const nlohmann::json work{{"layout", layoutName(layout)},
+                              {"build", TETSURO_BUILD_TYPE},
+                              {"lto", TETSURO_LTO != 0},
+                              {"pieces", built.summary.pieces},
                               {"trains", built.summary.trainsPlaced},
                               {"rings", g.rings},
                               {"stations", built.summary.stations},
@@ -159,19 +192,28 @@ int runCase(int64_t pieces, int64_t trains, int64_t hours, int64_t seed, bool li
                               {"steps", s.steps},
                               {"train_steps", s.trainSteps},
                               {"events", s.events},
+                              {"held_share", ratio(double(s.heldTicks), double(s.trainTicks))},
+                              {"peak_rss_mb", peakRssMB()},
                               {"frame_steps", plain.frameSteps},
                               {"paints", plain.paints},
                               {"wall_s", plain.seconds},
                               {"cpu_s", plain.cpuSeconds},
                               {"profiled_wall_s", profiled.seconds},
                               {"profiled_cpu_s", profiled.cpuSeconds}};
-    const std::string base = "sim." + sizeLabel(pieces) + "." + std::to_string(trains) + "t.";
+    const std::string base = std::string("sim.") + (layout == Layout::Rings ? "" : std::string(layoutName(layout)) + ".") +
+                             sizeLabel(pieces) + "." + std::to_string(trains) + "t.";
     printFigure(base + "build_s", buildSeconds, "s", work);
     printFigure(base + "steps_per_day", double(s.steps) / days, "steps/day", work);
     printFigure(base + "ns_per_train_step", ratio(plain.seconds * 1e9, double(s.trainSteps)), "ns/train step", work);
     printFigure(base + "ms_per_game_hour", plain.seconds * 1e3 / hoursRun, "ms/game hour", work);
     printFigure(base + "game_days_per_s", ratio(days, plain.seconds), "game days/s", work);
     printFigure(base + "events_per_day", double(s.events) / days, "events/day", work);
+    for (size_t k = 0; k < std::size(s.byKind); ++k)
+        printFigure(base + "events_per_day." + runningEventName(RunningEventKind(k)), double(s.byKind[k]) / days,
+                    "events/day", work);
+    printFigure(base + "train_steps_per_day", double(s.trainSteps) / days, "train steps/day", work);
+    printFigure(base + "held_share", ratio(double(s.heldTicks), double(s.trainTicks)), "fraction", work);
+    printFigure(base + "peak_rss_mb", peakRssMB(), "MB", work);
     // Where the time of the profiled hours went (the rest is the frame
     // cycle and the hourly work), and what taking the times cost. The
     // runner settles the costs inside its running loop, so their share is
@@ -192,12 +234,22 @@ int benchSim(std::span<const char* const> args) {
     ArgReader r("bench sim", args);
     int64_t pieces = -1, trains = -1, hours = 24, seed = 1, maxSeconds = 60;
     bool literal = false, quick = false;
+    Layout layout = Layout::Rings;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
+        } else if (a == "--layout") {
+            const std::string_view v = r.done() ? std::string_view() : r.next();
+            if (v == "rings") layout = Layout::Rings;
+            else if (v == "network") layout = Layout::Network;
+            else if (v == "congested") layout = Layout::Congested;
+            else {
+                r.error("--layout takes rings, network or congested");
+                return 2;
+            }
         } else if (a == "--pieces") ok = r.intValue(a, kMinRailwayPieces, 300000, pieces);
         else if (a == "--trains") ok = r.intValue(a, 0, 1000, trains);
         else if (a == "--hours") ok = r.intValue(a, 1, 240, hours);
@@ -213,18 +265,21 @@ int benchSim(std::span<const char* const> args) {
     }
     std::vector<int64_t> sizes = quick ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{1000, 10000, 100000};
     std::vector<int64_t> counts = quick ? std::vector<int64_t>{10, 100} : std::vector<int64_t>{10, 100, 1000};
+    if (layout == Layout::Network && !quick) sizes = {1000, 10000};
+    if (layout == Layout::Congested) sizes = {5000}, counts = {1000};
     if (pieces >= 0) sizes = {pieces};
     if (trains >= 0) counts = {trains};
     int cases = 0;
     for (int64_t n : sizes) {
         for (int64_t t : counts) {
-            const int32_t fit = maxRailwayTrains(int32_t(n));
+            const int32_t fit = layout == Layout::Network ? maxNetworkTrains(int32_t(n), uint64_t(seed))
+                                                          : maxRailwayTrains(int32_t(n));
             if (t > fit) {
                 std::fprintf(stderr, "bench sim: skipped %lld pieces x %lld trains (at most %d fit)\n",
                              static_cast<long long>(n), static_cast<long long>(t), fit);
                 continue;
             }
-            if (const int rc = runCase(n, t, hours, seed, literal, double(maxSeconds)); rc != 0) return rc;
+            if (const int rc = runCase(layout, n, t, hours, seed, literal, double(maxSeconds)); rc != 0) return rc;
             ++cases;
         }
     }

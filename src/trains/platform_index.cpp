@@ -20,12 +20,18 @@ void eraseSorted(std::vector<int32_t>& v, int32_t x) {
     if (it != v.end() && *it == x) v.erase(it);
 }
 
-template <class K>
-void eraseFrom(std::unordered_map<K, std::vector<int32_t>>& m, K key, int32_t x) {
-    auto it = m.find(key);
-    if (it == m.end()) return;
-    eraseSorted(it->second, x);
-    if (it->second.empty()) m.erase(it);
+// Lists per rail number: grown on demand, so a lookup past the end is "none".
+std::vector<int32_t>& slot(std::vector<std::vector<int32_t>>& v, int32_t ri) {
+    if (static_cast<size_t>(ri) >= v.size()) v.resize(static_cast<size_t>(ri) + 1);
+    return v[static_cast<size_t>(ri)];
+}
+
+const std::vector<int32_t>& lookUp(const std::vector<std::vector<int32_t>>& v, int32_t ri) {
+    return ri >= 0 && static_cast<size_t>(ri) < v.size() ? v[static_cast<size_t>(ri)] : kNone;
+}
+
+void eraseFrom(std::vector<std::vector<int32_t>>& v, int32_t ri, int32_t x) {
+    if (static_cast<size_t>(ri) < v.size()) eraseSorted(v[static_cast<size_t>(ri)], x);
 }
 
 }  // namespace
@@ -35,12 +41,23 @@ void PlatformIndex::clear() {
     m_ofForm.clear();
     m_endsOn.clear();
     m_endRails.clear();
+    m_length.clear();
     m_cover.clear();
 }
 
-void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
-    if (ri >= 0) insertSorted(m_onRail[ri], fb);
+void PlatformIndex::setLength(int32_t fo, int64_t length) {
     if (fo < 0) return;
+    if (static_cast<size_t>(fo) >= m_length.size()) {
+        if (length < 0) return;
+        m_length.resize(static_cast<size_t>(fo) + 1, -1);
+    }
+    m_length[static_cast<size_t>(fo)] = length;
+}
+
+void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
+    if (ri >= 0) insertSorted(slot(m_onRail, ri), fb);
+    if (fo < 0) return;
+    forgetLength(fo);
     if (static_cast<size_t>(fo) >= m_ofForm.size()) m_ofForm.resize(static_cast<size_t>(fo) + 1);
     insertSorted(m_ofForm[fo], fb);
 }
@@ -48,17 +65,17 @@ void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
 void PlatformIndex::pieceRemoved(int32_t fb, int32_t fo, int32_t ri) {
     if (ri >= 0) eraseFrom(m_onRail, ri, fb);
     if (fo >= 0 && static_cast<size_t>(fo) < m_ofForm.size()) eraseSorted(m_ofForm[fo], fb);
+    forgetLength(fo);
 }
 
 void PlatformIndex::pieceMoved(int32_t fb, int32_t oldRi, int32_t newRi) {
     if (oldRi == newRi) return;
     if (oldRi >= 0) eraseFrom(m_onRail, oldRi, fb);
-    if (newRi >= 0) insertSorted(m_onRail[newRi], fb);
+    if (newRi >= 0) insertSorted(slot(m_onRail, newRi), fb);
 }
 
 const std::vector<int32_t>& PlatformIndex::onRail(int32_t ri) const {
-    auto it = m_onRail.find(ri);
-    return it == m_onRail.end() ? kNone : it->second;
+    return lookUp(m_onRail, ri);
 }
 
 const std::vector<int32_t>& PlatformIndex::ofForm(int32_t fo) const {
@@ -74,13 +91,12 @@ void PlatformIndex::setEndRails(int32_t fo, std::array<int32_t, 2> rails) {
     }
     m_endRails[fo] = rails;
     for (int32_t r : rails) {
-        if (r >= 0) insertSorted(m_endsOn[r], fo);
+        if (r >= 0) insertSorted(slot(m_endsOn, r), fo);
     }
 }
 
 const std::vector<int32_t>& PlatformIndex::formsEndingOn(int32_t ri) const {
-    auto it = m_endsOn.find(ri);
-    return it == m_endsOn.end() ? kNone : it->second;
+    return lookUp(m_endsOn, ri);
 }
 
 void PlatformIndex::cover(const std::vector<MeshYX>& meshes, int32_t delta) {

@@ -6,8 +6,8 @@
 // train event, so these answer without a scan; station_scan.h holds the
 // scans they must agree with.
 //
-// The hashes are only looked up, never iterated, so their order plays no
-// part in any result.
+// The mesh coverage hash is only looked up, never iterated, so its order
+// plays no part in any result.
 #include <array>
 #include <cstdint>
 #include <unordered_map>
@@ -36,6 +36,15 @@ public:
     // Platforms with an end piece on rail ri, ascending, each once.
     const std::vector<int32_t>& formsEndingOn(int32_t ri) const;
 
+    // Platform fo's length (the sum of its pieces'), remembered once worked
+    // out until one of its pieces comes, goes or changes its ends; -1 when
+    // not known.
+    int64_t length(int32_t fo) const {
+        return fo >= 0 && static_cast<size_t>(fo) < m_length.size() ? m_length[static_cast<size_t>(fo)] : -1;
+    }
+    void setLength(int32_t fo, int64_t length);
+    void forgetLength(int32_t fo) { setLength(fo, -1); }
+
     // Meshes under pieces: delta +1 when a piece comes, -1 when it goes.
     void cover(const std::vector<MeshYX>& meshes, int32_t delta);
     // Number of pieces whose meshes include (my, mx).
@@ -44,10 +53,12 @@ public:
     size_t coveredMeshes() const { return m_cover.size(); }
 
 private:
-    std::unordered_map<int32_t, std::vector<int32_t>> m_onRail;
+    // By rail number (running looks these up at every train event).
+    std::vector<std::vector<int32_t>> m_onRail;
     std::vector<std::vector<int32_t>> m_ofForm;
-    std::unordered_map<int32_t, std::vector<int32_t>> m_endsOn;
+    std::vector<std::vector<int32_t>> m_endsOn;
     std::vector<std::array<int32_t, 2>> m_endRails;
+    std::vector<int64_t> m_length;
     std::unordered_map<uint64_t, int32_t> m_cover;
 };
 

@@ -160,6 +160,7 @@ void setEnds(int32_t fb, const RailPoint& f, const RailPoint& t) {
     m_tz[fb] = static_cast<int16_t>(t.z);
     m_ty[fb] = t.y;
     m_tx[fb] = t.x;
+    platformTables().index.forgetLength(m_fo[fb]);
     coverPiece(fb);
 }
 
@@ -365,8 +366,13 @@ bool isYard(int32_t fi) {
 }
 
 int64_t getLength(int32_t fi) {
+    // Running asks at every platform it meets; the pieces' lengths take
+    // square roots.
+    PlatformIndex& index = platformTables().index;
+    if (const int64_t known = index.length(fi); known >= 0) return known;
     int64_t l = 0;
     for (int32_t fb : pieces(fi)) l += FoBuild::getLength(fb);
+    if (Form::isValid(fi)) index.setLength(fi, l);
     return l;
 }
 

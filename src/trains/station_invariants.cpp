@@ -137,6 +137,9 @@ void checkForms(Report& r) {
             continue;
         }
         if (!connected(pieces)) r.add("platform ", fi, " falls apart");
+        int64_t length = 0;
+        for (int32_t fb : pieces) length += FoBuild::getLength(fb);
+        if (Form::getLength(fi) != length) r.add("platform ", fi, " remembers length ", Form::getLength(fi), " not ", length);
         for (int p = 0; p < 2; ++p) {
             const int32_t fb = Form::getFB(fi, p);
             if (!FoBuild::isValid(fb) || FoBuild::m_fo[fb] != fi) {

@@ -46,24 +46,29 @@ bool moveChain(int32_t ti, int64_t l) {
     if (!isPlaced(ti)) return false;
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
-    bool changed = false;
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
             int64_t p = Train_rs::m_arp[e] - l;
             if (e != head) {
                 const int64_t s = followPath(path, Train_rs::m_aseq[e], p, l < 0);
                 if (s != Train_rs::m_aseq[e]) {
-                    const int32_t to = path.at(s);
-                    // Claims change only where an end passes into another section.
-                    changed = changed || Rail::getHS(to) != Rail::getHS(Train_rs::m_ari[e]);
                     Train_rs::m_aseq[e] = s;
-                    Train_rs::m_ari[e] = to;
+                    Train_rs::m_ari[e] = path.at(s);
                 }
             }
             Train_rs::m_arp[e] = p;
         }
     });
-    path.trimOlder(Train_rs::m_aseq[front(lastCar(ti)) + 1]);
+    // The train holds the sections of the rails from its tail to its head:
+    // they change here only where the tail left rails of a section that the
+    // rails still under the train do not share.
+    const int64_t tail = Train_rs::m_aseq[front(lastCar(ti)) + 1];
+    bool changed = false;
+    if (tail > path.oldest() && path.contains(tail)) {
+        const int32_t keep = Rail::getHS(path.at(tail));
+        for (int64_t s = path.oldest(); s < tail && !changed; ++s) changed = Rail::getHS(path.at(s)) != keep;
+    }
+    path.trimOlder(tail);
     if (changed) claimSections(ti);
     return Train_rs::m_arp[head] <= 0;
 }

@@ -32,6 +32,33 @@ int32_t nextInLoop(int32_t k, int32_t n) { return k + 1 >= n ? 0 : k + 1; }
 // Waiting at a platform counts as standing at the current entry.
 bool isMoving(int32_t ti) { return m_SP[size_t(ti)] != 0; }
 
+TrainTables::DiaLoopIndex& loopIndex(int32_t ti) {
+    auto& v = trainTables().diaLoop;
+    if (v.size() <= size_t(ti)) v.resize(size_t(size()));
+    return v[size_t(ti)];
+}
+
+// Entry i's platform is about to be written: links through it go.
+void platformWritten(int32_t ti, int32_t i) {
+    auto& v = trainTables().diaLoop;
+    if (size_t(ti) < v.size() && i < v[size_t(ti)].count) v[size_t(ti)].forget();
+}
+
+// Links entries up to n - 1 by platform.
+void linkUpTo(int32_t ti, int32_t n) {
+    TrainTables::DiaLoopIndex& d = loopIndex(ti);
+    if (d.next.size() < size_t(m_diamax)) d.next.resize(size_t(m_diamax), -1);
+    for (int32_t j = d.count; j < n; ++j) {
+        const auto [it, fresh] = d.ends.try_emplace(fo(ti, j), j, j);
+        if (!fresh) {
+            d.next[size_t(it->second.second)] = j;
+            it->second.second = j;
+        }
+        d.next[size_t(j)] = -1;
+    }
+    d.count = std::max(d.count, n);
+}
+
 void startOver(int32_t ti, int32_t cnt, int32_t fi) {
     clearDia(ti);
     fo(ti, 0) = int16_t(fi);
@@ -52,6 +79,7 @@ bool arrive(int32_t ti, int32_t cnt, int32_t fi) {
             startOver(ti, cnt, fi);
             return false;
         }
+        platformWritten(ti, e);
         fo(ti, e) = int16_t(fi);
         ar(ti, e) = cnt;
         m_DiaIdx[size_t(ti)] = int16_t(e);
@@ -72,9 +100,20 @@ void leave(int32_t ti, int32_t cnt) {
     int64_t t = cnt;
     if (le(ti, 0) >= 0 && t < le(ti, 0)) t += kDiaWeekTicks;
     const int32_t c = timeOfDay(t);
-    for (int32_t j = 0; j <= i - 2; ++j) {
-        if (fo(ti, j) != fo(ti, i - 1) || fo(ti, j + 1) != fo(ti, i)) continue;
-        if (le(ti, j + 1) < 0 || timeOfDay(le(ti, j + 1)) != c) continue;
+    // The earliest entry j <= i - 2 at the platform of entry i - 1, followed
+    // by entry i's platform left at this time of day, closes the loop.
+    int32_t j = -1;
+    if (i >= 2) {
+        TrainTables::DiaLoopIndex& d = loopIndex(ti);
+        if (d.count < i - 1) linkUpTo(ti, i - 1);
+        const auto it = d.ends.find(fo(ti, i - 1));
+        for (int32_t k = it == d.ends.end() ? -1 : it->second.first; k >= 0 && k <= i - 2; k = d.next[size_t(k)]) {
+            if (fo(ti, k + 1) != fo(ti, i) || le(ti, k + 1) < 0 || timeOfDay(le(ti, k + 1)) != c) continue;
+            j = k;
+            break;
+        }
+    }
+    if (j >= 0) {
         const int32_t L = i - j;
         for (int32_t k = 0; k < L; ++k) {
             fo(ti, k) = fo(ti, j + 1 + k);
@@ -85,6 +124,7 @@ void leave(int32_t ti, int32_t cnt) {
         le(ti, L - 1) = kDiaLoopEnd;
         ar(ti, 0) = ar(ti, i);
         m_DiaIdx[size_t(ti)] = 0;
+        loopIndex(ti).forget();
         DiaConnect::touch(ti);
         return;
     }

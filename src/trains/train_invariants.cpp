@@ -131,6 +131,14 @@ std::vector<std::string> checkTrainInvariants() {
                 out.add("train ", ti, " lists section ", s, " it does not hold");
         }
         if (!isPlaced(ti) && !held.empty()) out.add("train ", ti, " off the track holds sections");
+        // A placed train holds the section of every rail from its tail to its head.
+        if (isPlaced(ti)) {
+            const TrainPath& path = m_path[static_cast<size_t>(ti)];
+            for (int64_t q = path.oldest(); q <= path.newest(); ++q) {
+                const int32_t s = Rail::getHS(path.at(q));
+                if (Heisoku::isValid(s) && !held.count(s)) out.add("train ", ti, " stands on section ", s, " without holding it");
+            }
+        }
         for (int32_t s = 0; s < Heisoku::size(); ++s) {
             if (Heisoku::m_ti[static_cast<size_t>(s)] == ti && !held.count(s))
                 out.add("train ", ti, " holds section ", s, " without listing it");

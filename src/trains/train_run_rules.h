@@ -59,9 +59,9 @@ PlatformAhead platformAhead(int32_t ti, int32_t fi);
 // for it.
 int64_t pullOutNP(int32_t ti, int32_t fi);
 
-// How far the train can run before one of its trailing car ends passes
-// into another block section (which changes the sections it holds); -1
-// when none can before the head enters another rail.
+// How far the train can run before its tail passes into a rail of another
+// block section (which may change the sections it holds); -1 when it cannot
+// before the head enters another rail.
 int64_t sectionChangeDistance(int32_t ti);
 
 // Moves the train l track units, at most m_NP; true when the head has

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "city/finance.h"
@@ -10,6 +11,7 @@
 #include "support/fnv_hash.h"
 #include "game/slots.h"
 #include "rail/rail_connect.h"
+#include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
 #include "support/int_math.h"
@@ -23,6 +25,7 @@
 #include "trains/train_placement.h"
 #include "trains/train_run_rules.h"
 #include "trains/train_spec.h"
+#include "trains/train_store.h"
 
 namespace tetsuro {
 
@@ -67,6 +70,13 @@ bool isDwelling(int32_t ti) {
 
 }  // namespace
 
+const char* runningEventName(RunningEventKind kind) {
+    static const char* const kNames[] = {"restart", "pull_out", "pulled_out", "braking", "platform",
+                                         "search", "rail_end", "held", "dead_end"};
+    const size_t k = static_cast<size_t>(kind);
+    return k < std::size(kNames) ? kNames[k] : "?";
+}
+
 void TrainRunner::setHooks(RunningHooks* hooks) { m_hooks = hooks; }
 
 uint64_t TrainRunner::runStateChecksum() const {
@@ -93,6 +103,7 @@ void TrainRunner::fitTables() {
     const size_t n = static_cast<size_t>(Train::size());
     if (m_run.size() != n) m_run.resize(n);
     if (m_moved.size() != n) m_moved.resize(n, 0);
+    if (m_refusedAt.size() != n) m_refusedAt.resize(n, -1);
 }
 
 void TrainRunner::invalidate(int32_t ti) {
@@ -190,11 +201,13 @@ int64_t TrainRunner::researchNextCount(int64_t cnt) {
 bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
     const size_t i = at(ti);
     ++m_stats.trainSteps;
+    m_stats.trainTicks += k;
     Train::m_iNextCount[i] = static_cast<int32_t>(std::max<int64_t>(int64_t{Train::m_iNextCount[i]} - k, -1));
     bool event = false;
     int64_t cost = 0;
     if (Train::m_SP[i] < 0) {
         const bool dwell = isDwelling(ti);
+        if (!dwell) m_stats.heldTicks += std::min<int64_t>(k, -int64_t{Train::m_SP[i]});
         if (!(dwell && Form::isYard(Train::m_NF[i]))) cost = k;
         const int64_t sp = int64_t{Train::m_SP[i]} + k;
         if (sp >= 0) {
@@ -268,9 +281,11 @@ bool TrainRunner::eventPass() {
 }
 
 bool TrainRunner::eventFor(int32_t ti) {
+    m_refusedAt[at(ti)] = -1;
     if (!Train::isPlaced(ti) || Train::m_SP[at(ti)] < 0) return false;
     if (!handleEvent(ti)) return false;
     ++m_stats.events;
+    ++m_stats.byKind[static_cast<size_t>(m_kind)];
     if (Train::isPlaced(ti)) invalidate(ti);
     return true;
 }
@@ -284,18 +299,21 @@ bool TrainRunner::handleEvent(int32_t ti) {
     if (hp > 0 && NP > 0) {
         if (phase == Train::kBraking && Train::m_SP[i] == 0) {
             // Stopped short of the stop point: start again.
+            count(RunningEventKind::Restart);
             phase = Train::kAccelerating;
             return true;
         }
         return false;
     }
     if (NP <= 0 && Train::m_SP[i] == 0 && phase == Train::kStanding && NF >= 0) {
+        count(RunningEventKind::PullOut);
         hooks().board(ti, NF);
         NP = Train::pullOutNP(ti, NF);
         NF = Train::kPullingOut;
         return true;
     }
     if (NF == Train::kPullingOut && NP <= 0) {
+        count(RunningEventKind::PulledOut);
         const int32_t fi = Form::searchIndex_ri(RailRef::index(Train::headRef(ti)));
         if (fi >= 0) {
             NP = Form::getLength_um(fi);
@@ -307,10 +325,12 @@ bool TrainRunner::handleEvent(int32_t ti) {
     }
     if (NF >= 0 && NP <= 0) {
         if (phase == Train::kToBrakingPoint) {
+            count(RunningEventKind::Braking);
             phase = Train::kBraking;
             NP += Train::getBrakingDistance(ti, 0);
             return true;
         }
+        count(RunningEventKind::Platform);
         const int32_t fi = NF;
         const int8_t rule = Train::stopRule(fi, Train::m_di[i]);
         if (rule == 0 || Form::getLength_um(fi) < Train::length_um(ti)) {
@@ -324,6 +344,7 @@ bool TrainRunner::handleEvent(int32_t ti) {
         // No platform and the rail not yet at its end: only a platform
         // search can have left this; look again.
         if (NF == Train::kNoPlatform && NP <= 0) {
+            count(RunningEventKind::Search);
             Train::searchForm(ti);
             return true;
         }
@@ -358,9 +379,11 @@ void TrainRunner::atRailEnd(int32_t ti) {
     const size_t i = at(ti);
     const int32_t rb = TrainDirection::nextRail(Train::headRef(ti));
     if (rb >= 0) {
+        count(RunningEventKind::RailEnd);
         enterRail(ti, rb);
         return;
     }
+    count(RunningEventKind::DeadEnd);
     // A dead end: turn round, or leave the track when the train cannot.
     if (Train::reverse(ti, false)) {
         Train::m_NF[i] = Train::kNoPlatform;
@@ -380,9 +403,15 @@ void TrainRunner::enterRail(int32_t ti, int32_t rb) {
         // The section ahead is held: stop dead and try again later. A
         // train running on to its braking point is left braking for the
         // stop point, so that it starts again when the wait is over.
+        count(RunningEventKind::Held);
         if (Train::m_ac[i] == Train::kToBrakingPoint) {
             Train::m_NP[i] += Train::getBrakingDistance(ti, 0);
             Train::m_ac[i] = Train::kBraking;
+        } else if (Rail::getConnect(TrainDirection::travel(Train::headRef(ti)), 1) < 0) {
+            // Every later try takes this same way to this same refusal
+            // until the section is given up: no switch to change the rail
+            // ahead, and nothing else about the train changed.
+            m_refusedAt[i] = Rail::getHS(rb);
         }
         Train::m_SP[i] = -Running::kBlockWait;
         return;
@@ -461,6 +490,13 @@ void TrainRunner::lazyBegin() {
     m_last.assign(static_cast<size_t>(Train::size()), now);
     m_next.assign(static_cast<size_t>(Train::size()), kNever);
     m_heap.clear();
+    m_waitingSince.assign(static_cast<size_t>(Train::size()), -1);
+    m_waiting.resize(static_cast<size_t>(std::max<int32_t>(0, Heisoku::size())));
+    for (auto& w : m_waiting) w.clear();
+    m_parked = 0;
+    std::fill(m_refusedAt.begin(), m_refusedAt.end(), -1);
+    trainTables().sectionFreed.clear();
+    trainTables().logFreed = true;
     for (int32_t ti = 0; ti < Train::size(); ++ti) {
         if (Train::isPlaced(ti)) scheduleFromNow(ti);
     }
@@ -471,8 +507,12 @@ void TrainRunner::lazyEnd() {
     Timer timer(m_profiling, m_stats.nsRunning);
     const int64_t now = clock();
     for (int32_t ti = 0; ti < Train::size(); ++ti) {
-        if (Train::isPlaced(ti)) sync(ti, now);
+        if (!Train::isPlaced(ti)) continue;
+        if (m_parked > 0 && m_waitingSince[at(ti)] >= 0) unpark(ti, now, true);
+        sync(ti, now);
     }
+    trainTables().logFreed = false;
+    trainTables().sectionFreed.clear();
     m_lazyReady = false;
 }
 
@@ -501,9 +541,18 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
             }
             std::sort(m_due.begin(), m_due.end());
             m_due.erase(std::unique(m_due.begin(), m_due.end()), m_due.end());
+            m_wokenNow.clear();
             for (int32_t ti : m_due) {
                 m_next[at(ti)] = kNever;
+                if (m_parked > 0 && m_waitingSince[at(ti)] >= 0) unpark(ti, t, false);
                 if (sync(ti, t)) m_eventful.push_back(ti);
+                wakeFreed(-1, false);
+            }
+            // Trains woken at a try's tick by sections given up as the
+            // others moved try in this pass, in record order with the rest.
+            for (int32_t ti : m_wokenNow) {
+                if (!std::binary_search(m_eventful.begin(), m_eventful.end(), ti))
+                    m_eventful.insert(std::upper_bound(m_eventful.begin(), m_eventful.end(), ti), ti);
             }
             // Trains with no event are due again at their next decision
             // point; one already at it waits for the event pass.
@@ -525,25 +574,108 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
     bool changed = false;
     {
         Timer timer(m_profiling, m_stats.nsEvents);
-        for (int32_t ti : m_eventful) {
-            if (eventFor(ti)) changed = true;
-        }
+        changed = lazyEventPass();
     }
     if (used == 0 && zeroStepStuck(changed)) {
         // Nothing can move on by itself: let a tick pass.
         clock() += 1;
         used = 1;
+        m_wokenNow.clear();
         for (int32_t ti : m_eventful) {
             if (Train::isPlaced(ti)) sync(ti, clock());
         }
+        wakeFreed(-1, false);
+        for (int32_t ti : m_wokenNow) {
+            if (!std::binary_search(m_eventful.begin(), m_eventful.end(), ti))
+                m_eventful.insert(std::upper_bound(m_eventful.begin(), m_eventful.end(), ti), ti);
+        }
         hooks().travellersAdvance(used);
-        for (int32_t ti : m_eventful) eventFor(ti);
+        lazyEventPass();
     }
     Timer timer(m_profiling, m_stats.nsStepChoice);
     for (int32_t ti : m_eventful) {
-        if (Train::isPlaced(ti)) scheduleFromNow(ti);
+        if (!Train::isPlaced(ti)) continue;
+        const int32_t s = m_refusedAt[at(ti)];
+        if (s >= 0 && Heisoku::isValid(s) && Heisoku::m_ti[at(s)] >= 0 && Heisoku::m_ti[at(s)] != ti) park(ti, s);
+        else scheduleFromNow(ti);
     }
     return used;
+}
+
+bool TrainRunner::lazyEventPass() {
+    bool changed = false;
+    for (size_t k = 0; k < m_eventful.size(); ++k) {
+        const int32_t ti = m_eventful[k];
+        if (eventFor(ti)) changed = true;
+        wakeFreed(ti, true);
+    }
+    return changed;
+}
+
+void TrainRunner::park(int32_t ti, int32_t s) {
+    if (static_cast<size_t>(s) >= m_waiting.size()) m_waiting.resize(static_cast<size_t>(s) + 1);
+    m_waiting[at(s)].push_back(ti);
+    m_waitingSince[at(ti)] = m_last[at(ti)];
+    m_next[at(ti)] = kNever;
+    ++m_parked;
+}
+
+void TrainRunner::unpark(int32_t ti, int64_t t, bool atEnd) {
+    const size_t i = at(ti);
+    const int64_t elapsed = t - m_waitingSince[i];
+    m_waitingSince[i] = -1;
+    --m_parked;
+    if (elapsed <= 0) return;
+    const int64_t r = elapsed % Running::kBlockWait;
+    // A try's tick, the train due: the wait runs out now and it tries.
+    // Otherwise the wait left after the last try (a whole one when that
+    // try was at t).
+    const int64_t wait = !atEnd && r == 0 ? elapsed : elapsed + Running::kBlockWait - r;
+    Train::m_SP[i] = static_cast<int32_t>(-std::min<int64_t>(wait, std::numeric_limits<int32_t>::max()));
+    if (atEnd && r == 0) {
+        sync(ti, t);
+        Train::m_iNextCount[i] = 0;  // as after that try's event
+    }
+}
+
+void TrainRunner::wakeFreed(int32_t current, bool pass) {
+    std::vector<int16_t>& log = trainTables().sectionFreed;
+    if (log.empty()) return;
+    if (m_parked == 0) {
+        log.clear();
+        return;
+    }
+    m_freedScratch.swap(log);
+    log.clear();
+    const int64_t now = clock();
+    for (int16_t s : m_freedScratch) {
+        if (static_cast<size_t>(s) >= m_waiting.size() || m_waiting[at(s)].empty()) continue;
+        std::vector<int32_t> waiting;
+        waiting.swap(m_waiting[at(s)]);
+        for (int32_t ti : waiting) {
+            if (m_waitingSince[at(ti)] < 0 || !Train::isPlaced(ti)) continue;
+            // Its next try: the first tick of its rhythm from now on.
+            const int64_t since = m_waitingSince[at(ti)];
+            const int64_t tries = std::max<int64_t>(1, ceilDiv(now - since, Running::kBlockWait));
+            const int64_t next = since + tries * Running::kBlockWait;
+            if (next > now) {
+                schedule(ti, next);
+            } else if (!pass || ti > current) {
+                // Its try is this tick and comes after the release: in
+                // the pass being made, in record order.
+                unpark(ti, now, false);
+                sync(ti, now);
+                if (pass) m_eventful.insert(std::upper_bound(m_eventful.begin(), m_eventful.end(), ti), ti);
+                else m_wokenNow.push_back(ti);
+            } else {
+                // It tried this tick before the release.
+                schedule(ti, now + Running::kBlockWait);
+            }
+        }
+        m_waiting[at(s)].swap(waiting);
+        m_waiting[at(s)].clear();
+    }
+    m_freedScratch.clear();
 }
 
 int64_t TrainRunner::advanceTrain(int64_t cnt) {

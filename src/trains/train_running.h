@@ -57,6 +57,21 @@ public:
     void headOnPlatform(int32_t /*ti*/, int32_t /*fi*/) override {}
 };
 
+// What an event pass dealt with, for the benchmark's breakdown.
+enum class RunningEventKind : uint8_t {
+    Restart,       // stopped short of the stop point, starts again
+    PullOut,       // a stop's end: boards and starts pulling out
+    PulledOut,     // pulled out of the platform: looks for the next one
+    Braking,       // reached its braking point
+    Platform,      // at a platform's stop point: stops, or passes it
+    Search,        // looks for a platform again
+    RailEnd,       // the head entered the next rail
+    Held,          // the section ahead was held: waits and tries again
+    DeadEnd,       // turned round at a dead end, or taken off
+    Count
+};
+const char* runningEventName(RunningEventKind kind);
+
 // Counters of the work done, for the benchmark's breakdown. Times are only
 // taken while profiling is on.
 struct RunningStats {
@@ -64,6 +79,9 @@ struct RunningStats {
     int64_t steps = 0;        // steps made
     int64_t trainSteps = 0;   // trains moved over all steps
     int64_t events = 0;       // decision points dealt with
+    int64_t byKind[static_cast<size_t>(RunningEventKind::Count)] = {};
+    int64_t trainTicks = 0;   // ticks of placed trains
+    int64_t heldTicks = 0;    // of those, waiting at a held section
     int64_t nsStepChoice = 0;  // choosing steps
     int64_t nsRunning = 0;     // moving trains
     int64_t nsEvents = 0;      // the event pass
@@ -144,6 +162,23 @@ private:
     void lazyEnd();
     int64_t lazyNextCount(int64_t cnt);
     bool handleEvent(int32_t ti);
+    void count(RunningEventKind kind) { m_kind = kind; }
+    // Held trains: one refused at a section, with nothing else to decide
+    // until that section is given up, waits out of the heap instead of
+    // trying again every kBlockWait ticks; a release wakes it at the tick
+    // its next try would have been.
+    void park(int32_t ti, int32_t s);
+    // Wakes the trains waiting for the sections given up since the last
+    // look; `current` is the train whose event pass gave them up (-1 while
+    // trains are being moved to the clock), `pass` whether the event pass
+    // is on.
+    void wakeFreed(int32_t current, bool pass);
+    // Before a waiting train is brought up to tick t: its wait set so that
+    // it has tried every kBlockWait ticks, and at t tries again (atEnd
+    // false; t is a try's tick) or is left as that rhythm has it (atEnd).
+    void unpark(int32_t ti, int64_t t, bool atEnd);
+    // The event pass over m_eventful, which wakes may lengthen.
+    bool lazyEventPass();
     void stopAtPlatform(int32_t ti, int32_t fi, int8_t rule);
     void atRailEnd(int32_t ti);
     void enterRail(int32_t ti, int32_t rb);
@@ -167,6 +202,16 @@ private:
     std::vector<int32_t> m_due;
     std::vector<int32_t> m_eventful;
     bool m_lazyReady = false;
+    // The section each train was last refused at with nothing else to
+    // decide (-1 none), the trains waiting for each section, and since when
+    // each waits (-1 not waiting).
+    std::vector<int32_t> m_refusedAt;
+    std::vector<std::vector<int32_t>> m_waiting;
+    std::vector<int64_t> m_waitingSince;
+    int32_t m_parked = 0;
+    std::vector<int32_t> m_wokenNow;
+    std::vector<int16_t> m_freedScratch;
+    RunningEventKind m_kind = RunningEventKind::RailEnd;
 };
 
 }  // namespace tetsuro

@@ -18,18 +18,32 @@ void fitMarks() {
     if (trainTables().sectionMark.size() < static_cast<size_t>(Heisoku::size())) trainTables().sectionMark.resize(static_cast<size_t>(Heisoku::size()), 0);
 }
 
-// The sections under the car ends into trainTables().sectionNeed (each once, marked kNeeded).
+void need(int32_t ref) {
+    const int32_t s = Rail::getHS(ref);
+    if (!Heisoku::isValid(s) || (trainTables().sectionMark[static_cast<size_t>(s)] & kNeeded) != 0) return;
+    trainTables().sectionMark[static_cast<size_t>(s)] |= kNeeded;
+    trainTables().sectionNeed.push_back(static_cast<int16_t>(s));
+}
+
+// The sections of every rail from the head to the tail into
+// trainTables().sectionNeed (each once, marked kNeeded, in that order, which
+// is the held list's). The path holds exactly those rails; a train with no
+// path yet has all its car ends on the rails listed by the ends themselves.
 void collectNeeded(int32_t ti) {
     fitMarks();
     trainTables().sectionNeed.clear();
+    const TrainPath& path = m_path[static_cast<size_t>(ti)];
+    if (!path.empty()) {
+        for (int64_t k = path.newest(); k >= path.oldest(); --k) need(path.at(k));
+        return;
+    }
     forEachCar(ti, [](int32_t r) {
-        for (size_t e = 2 * static_cast<size_t>(r); e <= 2 * static_cast<size_t>(r) + 1; ++e) {
-            const int32_t s = Rail::getHS(Train_rs::m_ari[e]);
-            if (!Heisoku::isValid(s) || (trainTables().sectionMark[static_cast<size_t>(s)] & kNeeded) != 0) continue;
-            trainTables().sectionMark[static_cast<size_t>(s)] |= kNeeded;
-            trainTables().sectionNeed.push_back(static_cast<int16_t>(s));
-        }
+        for (size_t e = 2 * static_cast<size_t>(r); e <= 2 * static_cast<size_t>(r) + 1; ++e) need(Train_rs::m_ari[e]);
     });
+}
+
+void freed(int32_t s) {
+    if (trainTables().logFreed) trainTables().sectionFreed.push_back(static_cast<int16_t>(s));
 }
 
 bool heldByOther(int32_t ti, int32_t s) {
@@ -62,6 +76,7 @@ void claimSections(int32_t ti) {
         if (Heisoku::m_ti[static_cast<size_t>(s)] == ti) {
             Heisoku::m_ti[static_cast<size_t>(s)] = -1;
             Heisoku::renewSignal(s);
+            freed(s);
         }
     }
     held.clear();
@@ -82,6 +97,7 @@ void releaseSections(int32_t ti) {
         if (Heisoku::isValid(s) && Heisoku::m_ti[static_cast<size_t>(s)] == ti) {
             Heisoku::m_ti[static_cast<size_t>(s)] = -1;
             Heisoku::renewSignal(s);
+            freed(s);
         }
     }
     held.clear();

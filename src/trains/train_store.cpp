@@ -18,6 +18,7 @@ void resizeArrays(size_t n) {
     t.forEachSaved([n](const char*, auto& v, const auto& fill, size_t per) { v.resize(n * per, fill); });
     t.m_path.resize(n);
     t.m_held.resize(n);
+    if (t.diaLoop.size() > n) t.diaLoop.resize(n);
 }
 
 }  // namespace
@@ -131,6 +132,7 @@ void clearDia(int32_t ti) {
     std::fill_n(m_aDiaFo.begin() + from, m_diamax.get(), int16_t{-1});
     std::fill_n(m_aDiaAr.begin() + from, m_diamax.get(), -2);
     std::fill_n(m_aDiaLe.begin() + from, m_diamax.get(), -2);
+    if (i < trainTables().diaLoop.size()) trainTables().diaLoop[i].forget();
     DiaConnect::touch(ti);
 }
 
@@ -146,6 +148,7 @@ void setTimeScale(int64_t timesc, int64_t tsDenominator, int32_t diamax) {
     m_aDiaAr.assign(n * static_cast<size_t>(m_diamax), -2);
     m_aDiaLe.assign(n * static_cast<size_t>(m_diamax), -2);
     std::fill(m_DiaIdx.begin(), m_DiaIdx.end(), int16_t{-1});
+    trainTables().diaLoop.clear();
     DiaConnect::touchAll();
 }
 
@@ -164,6 +167,7 @@ void resizeDerived() {
     t.forEachSaved([n](const char*, auto& v, const auto&, size_t per) { v.resize(n * per); });
     m_path.assign(n, TrainPath{});
     m_held.assign(n, std::vector<int16_t>{});
+    t.diaLoop.clear();
     for (size_t i = 0; i < n; ++i) {
         if (m_n[i] != -1) m_held[i].reserve(2 * static_cast<size_t>(std::max<int8_t>(obj[i].m_rc, 1)) + 1);
     }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "rail/slot_pool.h"
@@ -71,6 +73,25 @@ struct TrainTables {
     std::vector<uint8_t> sectionMark;
     std::vector<int16_t> sectionNeed;
     std::vector<int16_t> sectionWas;
+    // Per train, the timetable record's entries linked by platform: where
+    // each platform first and last stands among entries 0..count-1 and
+    // each entry's next one at the same platform, so that closing a loop
+    // looks only at the entries at the platform it needs. Emptied whenever
+    // a linked entry's platform is written.
+    struct DiaLoopIndex {
+        int32_t count = 0;
+        std::unordered_map<int16_t, std::pair<int32_t, int32_t>> ends;
+        std::vector<int32_t> next;
+        void forget() {
+            count = 0;
+            ends.clear();
+        }
+    };
+    std::vector<DiaLoopIndex> diaLoop;
+    // Sections a train gave up, logged for running while it has trains
+    // waiting for sections (it wakes them); empty otherwise.
+    std::vector<int16_t> sectionFreed;
+    bool logFreed = false;
 
     static constexpr int32_t kNameBytes = 18;
     static constexpr int16_t kNotPlaced = -3;

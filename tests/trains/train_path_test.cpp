@@ -1,5 +1,8 @@
 // Trailing car ends follow the rails the head took: through switches and
 // over rails shorter than a car, under random moves of two trains.
+#include <set>
+
+#include "rail/rail_sections.h"
 #include "support/split_mix64.h"
 #include "train_fixture.h"
 
@@ -52,8 +55,13 @@ TEST_F(TrainPathTest, TheRearEndTakesTheBranchTheHeadTookAtASwitch) {
     Train::moveChain(ti, toSwitch + 5 * kUnit);
     EXPECT_EQ(Train::getRI(ti, 1), firstBranchPiece);
     EXPECT_EQ(Train::getRP(ti, 1), 15 * kUnit);
-    // Only the sections under the two ends are held.
-    EXPECT_EQ(Train::m_held[size_t(ti)].size(), 2u);
+    // The section of every piece from the rear end to the front end is
+    // held, also those of the short pieces under the car's body.
+    std::set<int32_t> under;
+    for (int32_t r : Train::m_path[size_t(ti)].entries()) under.insert(Rail::getHS(r));
+    const auto& held = Train::m_held[size_t(ti)];
+    EXPECT_EQ(std::set<int32_t>(held.begin(), held.end()), under);
+    EXPECT_GT(under.size(), 2u);
 }
 
 TEST_F(TrainPathTest, RandomRunsKeepEveryChainWhole) {

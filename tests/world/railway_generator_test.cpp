@@ -16,8 +16,10 @@
 #include "trains/platform_store.h"
 #include "trains/station_invariants.h"
 #include "trains/train_invariants.h"
+#include "trains/train_queries.h"
 #include "trains/train_store.h"
 #include "world/headless_world.h"
+#include "world/network_generator.h"
 #include "world/railway_generator.h"
 
 namespace tetsuro {
@@ -121,6 +123,58 @@ TEST(RailwayGenerator, TrainsGoRoundStoppingAtPlatformAfterPlatform) {
     for (const auto& [ti, reached] : platformsReached) EXPECT_GE(reached.size(), 4u) << "train " << ti;
 }
 
+// The network builds through the player's operations (its signals and
+// trains are build-time actions, none refused), every train is placed, and
+// in two hours the trains run on from station to station: nobody is taken
+// off or stuck, and the expresses pass the short platforms that the others
+// stop at.
+TEST(RailwayGenerator, TheNetworkBuildsAndItsTrainsRun) {
+    const int32_t most = maxNetworkTrains(900, 5);
+    ASSERT_GT(most, 40);
+    const GeneratedRailway g = generateNetwork(RailwayRequest{900, most / 2, 5});
+    ASSERT_TRUE(g.ok) << g.error;
+    HeadlessWorld w(HeadlessGameOptions{});
+    const WorldBuildResult r = buildWorld(w, g.world);
+    ASSERT_TRUE(r.ok) << r.error;
+    for (const ActionOutcome& a : r.actions) EXPECT_TRUE(a.result.ok) << a.command << " " << a.argsJson;
+    EXPECT_EQ(r.summary.trainsPlaced, most / 2);
+    EXPECT_GT(r.summary.switches, 0);
+    EXPECT_GT(r.summary.sections, 2 * g.platforms);
+    EXPECT_EQ(checkRailInvariants(), std::vector<std::string>{});
+    EXPECT_EQ(checkStationInvariants(), std::vector<std::string>{});
+    EXPECT_EQ(Train::checkTrainInvariants(), std::vector<std::string>{});
+
+    std::vector<int32_t> startRail;
+    for (int32_t ti = 0; ti < Train::size(); ++ti) startRail.push_back(Train::isPlaced(ti) ? Train::getRI(ti, 0) : -1);
+    testing_running::EventRecorder recorder;
+    w.world().addRunningObserver(&recorder);
+    for (int h = 0; h < 2; ++h) w.world().runner().advanceTrain(kTicksPerHour);
+    w.world().removeRunningObserver(&recorder);
+    std::map<int32_t, std::set<int32_t>> reached;
+    for (const testing_running::RunEvent& e : recorder.events) {
+        EXPECT_NE(e.kind, 'O') << "train " << e.ti << " was taken off";
+        if (e.kind == 'A') reached[e.ti].insert(e.fi);
+    }
+    // Nobody stuck; nearly all have stopped somewhere (an express may have
+    // met only short platforms and loops set for it).
+    for (int32_t ti = 0; ti < Train::size(); ++ti) {
+        if (Train::isPlaced(ti)) EXPECT_NE(Train::getRI(ti, 0), startRail[size_t(ti)]) << "train " << ti;
+    }
+    EXPECT_GE(reached.size(), size_t(most / 2) * 9 / 10);
+    // Expresses (10 cars) never stop at the short platforms; the others do.
+    std::set<int32_t> shortStops, longStops;
+    for (const auto& [ti, fis] : reached) {
+        for (int32_t fi : fis) {
+            const bool isShort = Form::getLength_um(fi) < 2000 * kTrackUnitsPerDm;
+            if (Train::carCount(ti) == 10) {
+                EXPECT_FALSE(isShort) << "train " << ti << " at " << fi;
+            }
+            (isShort ? shortStops : longStops).insert(fi);
+        }
+    }
+    EXPECT_FALSE(shortStops.empty());
+}
+
 TEST(RailwayGenerator, TheSeedAloneDecidesTheWorld) {
     const RailwayRequest q{1000, 30, 42};
     const GeneratedRailway a = generateRailway(q), b = generateRailway(q);
@@ -131,6 +185,12 @@ TEST(RailwayGenerator, TheSeedAloneDecidesTheWorld) {
     const GeneratedRailway c = generateRailway(other);
     ASSERT_TRUE(c.ok);
     EXPECT_NE(yx(a.world.track[0].points), yx(c.world.track[0].points));
+
+    const GeneratedRailway na = generateNetwork(q), nb = generateNetwork(q);
+    ASSERT_TRUE(na.ok && nb.ok);
+    expectSameWorld(na.world, nb.world);
+    ASSERT_EQ(na.world.actions.size(), nb.world.actions.size());
+    for (size_t i = 0; i < na.world.actions.size(); ++i) EXPECT_EQ(na.world.actions[i].argsJson, nb.world.actions[i].argsJson);
 }
 
 TEST(RailwayGenerator, RefusesWhatCannotBeBuilt) {

@@ -9,6 +9,7 @@
 
 #include "running_fixture.h"
 #include "running_worlds.h"
+#include "world/network_generator.h"
 #include "world/railway_generator.h"
 #include "passengers/traveler.h"
 #include "trains/station_store.h"
@@ -93,17 +94,45 @@ TEST(RunningSteps, LazyAndLiteralSteppersGiveTheSameGame) {
     }
 }
 
-// A generated railway full of trains queueing behind each other at block
-// sections: where the lazy stepper could go wrong, a train looking at a
-// section another train has not yet been moved out of.
-TEST(RunningSteps, LazyAndLiteralAgreeOnACrowdedRailway) {
-    const GeneratedRailway railway = generateRailway({300, maxRailwayTrains(300), 5});
+// Generated railways of each layout, small: rings full of trains queueing
+// behind each other at block sections (where the lazy stepper could go
+// wrong, a train looking at a section another train has not yet been moved
+// out of), the same rings nearly empty, and a network with block signals,
+// passing loops on switches and mixed trains.
+TEST(RunningSteps, LazyAndLiteralAgreeOnGeneratedRailways) {
+    struct Case {
+        const char* name;
+        GeneratedRailway railway;
+    };
+    const Case cases[] = {
+        {"congested rings", generateRailway({300, maxRailwayTrains(300), 5})},
+        {"sparse rings", generateRailway({1000, 6, 2})},
+        {"network", generateNetwork({700, maxNetworkTrains(700, 4) * 2 / 3, 4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.railway.ok) << c.railway.error;
+        const int64_t ticks = 6 * kTicksPerHour;
+        const CutRun literal = runCut(c.railway.world, ticks, [] { return kTicksPerHour; }, true);
+        ASSERT_GT(literal.events.size(), 100u);
+        std::mt19937_64 rng(3);
+        expectSame(literal, runCut(c.railway.world, ticks, [&] { return int64_t(rng() % 20000) + 1; }, false),
+                   "lazy");
+    }
+}
+
+// Switches, held trains and trains passing short platforms cut into pieces
+// of every size.
+TEST(RunningSteps, PiecesOfAnyLengthGiveTheSameGameOnANetwork) {
+    const GeneratedRailway railway = generateNetwork({400, maxNetworkTrains(400, 9) * 3 / 4, 9});
     ASSERT_TRUE(railway.ok) << railway.error;
-    const int64_t ticks = 6 * kTicksPerHour;
-    const CutRun literal = runCut(railway.world, ticks, [] { return kTicksPerHour; }, true);
-    ASSERT_GT(literal.events.size(), 100u);
-    std::mt19937_64 rng(3);
-    expectSame(literal, runCut(railway.world, ticks, [&] { return int64_t(rng() % 20000) + 1; }, false), "lazy");
+    const int64_t ticks = 2 * kTicksPerHour;
+    const CutRun hourly = runCut(railway.world, ticks, [] { return kTicksPerHour; });
+    ASSERT_GT(hourly.events.size(), 20u);
+    expectSame(hourly, runCut(railway.world, ticks, [] { return int64_t{16}; }), "16-tick pieces");
+    std::mt19937_64 rng(5);
+    expectSame(hourly, runCut(railway.world, ticks, [&] { return int64_t(rng() % 3000) + 1; }), "random pieces");
+    expectSame(hourly, runCut(railway.world, ticks, [] { return ticks; }), "one piece");
 }
 
 }  // namespace
