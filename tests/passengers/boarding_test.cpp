@@ -2,6 +2,8 @@
 // station 0 (A) and station 1 (B), 180.5 meshes apart.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "city/finance.h"
 #include "game/slots.h"
 #include "map/land_codes.h"
@@ -288,6 +290,60 @@ TEST(Boarding, TrainsTakenOffLoseTheirRiders) {
         EXPECT_EQ(Train::getTakeP(0), 0);
         EXPECT_EQ(checkTravellerInvariants(), std::vector<std::string>{});
     }
+}
+
+}  // namespace
+}  // namespace tetsuro::testing_passengers
+
+namespace tetsuro::testing_passengers {
+namespace {
+
+// Boarding and alighting by the station's list and the rider index give
+// what the scans of every record give.
+TEST(BoardingDifferential, IndexesGiveWhatTheScansGive) {
+    auto play = [](bool literal) {
+        Shuttle s(true);
+        s.fresh();
+        Traveler::setLiteral(literal);
+        std::mt19937_64 rng(21);
+        const int32_t ab = trainTrip(45, 100, 55, 285, {s.a, s.b});
+        const int32_t ba = trainTrip(55, 285, 45, 100, {s.b, s.a});
+        const int32_t aba = trainTrip(45, 101, 44, 102, {s.a, s.b, s.a});
+        std::vector<std::vector<int64_t>> seen;
+        for (int step = 0; step < 300; ++step) {
+            switch (rng() % 6) {
+                case 0:
+                case 1: {
+                    const int32_t d = std::array<int32_t, 3>{ab, ba, aba}[rng() % 3];
+                    Traveler::add(d, -int32_t(rng() % 20000), 1 + int32_t(rng() % (rng() % 4 == 0 ? 900 : 40)));
+                    break;
+                }
+                case 2: Boarding::takeTrain(0, rng() % 2 ? s.fa : s.fb); break;
+                case 3: Traveler::trainGetOff(0, rng() % 2 ? s.a : s.b); break;
+                case 4:
+                    if (rng() % 10 == 0) travelerTables().m_max = Traveler::size();  // splits may fail
+                    else travelerTables().m_max = 32768;
+                    break;
+                default: Traveler::advance(1 + int64_t(rng() % 40000)); break;
+            }
+            Traveler::settleAll();
+            const TravelerTables& T = travelerTables();
+            std::vector<int64_t> v(T.m_swDI.begin(), T.m_swDI.end());
+            v.insert(v.end(), T.m_sbTRI.begin(), T.m_sbTRI.end());
+            v.insert(v.end(), T.m_sdwC.begin(), T.m_sdwC.end());
+            v.insert(v.end(), T.m_swNP.begin(), T.m_swNP.end());
+            v.insert(v.end(), {Train::getTakeP(0), Traveler::getWaitingNum(s.a), Traveler::getWaitingNum(s.b),
+                               Station::m_PTM[size_t(s.a)], Station::m_PDO[size_t(s.b)]});
+            for (int32_t t : Traveler::getTakeTrainList(0)) v.push_back(t);
+            seen.push_back(std::move(v));
+        }
+        EXPECT_EQ(checkTravellerInvariants(), std::vector<std::string>{});
+        Traveler::setLiteral(false);
+        return seen;
+    };
+    const auto literal = play(true), indexed = play(false);
+    ASSERT_EQ(literal.size(), indexed.size());
+    for (size_t i = 0; i < literal.size(); ++i) ASSERT_EQ(literal[i], indexed[i]) << "after step " << i;
 }
 
 }  // namespace
