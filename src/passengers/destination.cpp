@@ -57,22 +57,8 @@ int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, const std::vecto
     k[0] = int16_t(fgy), k[1] = int16_t(fgx), k[2] = int16_t(tgy), k[3] = int16_t(tgx);
     for (size_t i = 0; i < ta.size(); ++i) k[4 + i] = int16_t(ta[i]);
     const bool literal = passengersState().literal;
-    int32_t d = -1;
-    if (literal) {
-        for (int32_t i = 0; i < size() && d < 0; ++i) {
-            if (isValid(i) && keyOf(i) == k) d = i;
-        }
-    } else {
-        d = tb().index.find(k);
-    }
-    if (d >= 0) return d;
-    if (literal) {
-        for (int32_t i = 0; i < size() && d < 0; ++i) {
-            if (!isValid(i)) d = i;
-        }
-    } else {
-        d = tb().free.first();
-    }
+    if (const int32_t d = findShared(literal, tb().index, k, size(), isValid, keyOf); d >= 0) return d;
+    int32_t d = firstFree(literal, tb().free, size(), isValid);
     if (d < 0) {
         if (size() >= tb().m_max) return -2;
         d = size();
@@ -253,15 +239,7 @@ void resize(int32_t n) {
 
 void compress() { tb().m_swaC = VelJLib::compressSW(tb().m_swaT); }
 
-bool decompress() {
-    try {
-        tb().m_swaT = VelJLib::decompressSW(tb().m_swaC, size_t(size()) * kLegs);
-    } catch (const PackedDataException&) {
-        return false;
-    }
-    tb().m_swaC.clear();
-    return true;
-}
+bool decompress() { return unpackList(tb().m_swaC, tb().m_swaT, size_t(size()) * kLegs); }
 
 void freeCompressArea() { tb().m_swaC.clear(); }
 

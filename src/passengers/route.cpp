@@ -33,24 +33,9 @@ bool isValid(int32_t r) { return r >= 0 && r < size() && at(r, 4) == kInUse; }
 
 int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx) {
     const ShareIndex<4>::Key k{int16_t(fgy), int16_t(fgx), int16_t(tgy), int16_t(tgx)};
-    PassengersState& ps = passengersState();
-    if (ps.literal) {
-        for (int32_t r = 0; r < size(); ++r) {
-            if (isValid(r) && keyOf(r) == k) return r;
-        }
-    } else if (const int32_t r = tb().index.find(k); r >= 0) {
-        return r;
-    }
-    int32_t r = tb().free.first();
-    if (ps.literal) {
-        r = -1;
-        for (int32_t i = 0; i < size(); ++i) {
-            if (!isValid(i)) {
-                r = i;
-                break;
-            }
-        }
-    }
+    const bool literal = passengersState().literal;
+    if (const int32_t r = findShared(literal, tb().index, k, size(), isValid, keyOf); r >= 0) return r;
+    int32_t r = firstFree(literal, tb().free, size(), isValid);
     if (r < 0) {
         if (size() >= tb().m_max) return -1;
         r = size();

@@ -3,6 +3,7 @@
 // records the same) to the valid records holding it, lowest first, and the
 // free records of a table. Both answer what a scan of the table from record
 // 0 would answer.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -72,5 +73,31 @@ public:
 private:
     std::vector<uint64_t> m_bits;
 };
+
+// The record an add with key k takes in a table of n records: the lowest
+// valid record holding k, by the index or (literal) by a scan; -1 for none.
+template <size_t N, class Valid, class KeyOf>
+int32_t findShared(bool literal, const ShareIndex<N>& index, const typename ShareIndex<N>::Key& k, int32_t n,
+                   Valid valid, KeyOf keyOf) {
+    if (!literal) return index.find(k);
+    for (int32_t r = 0; r < n; ++r)
+        if (valid(r) && keyOf(r) == k) return r;
+    return -1;
+}
+
+// The lowest free record of a table of n records, by the free set or
+// (literal) by a scan; -1 when every record is in use.
+template <class Valid>
+int32_t firstFree(bool literal, const FreeSet& free, int32_t n, Valid valid) {
+    if (!literal) return free.first();
+    for (int32_t r = 0; r < n; ++r)
+        if (!valid(r)) return r;
+    return -1;
+}
+
+// A packed list unpacked over the table's list, which it must fill exactly
+// (length values); the packed copy is dropped. False, the list unchanged,
+// for data that does not fit.
+bool unpackList(std::vector<int16_t>& packed, std::vector<int16_t>& list, size_t length);
 
 }  // namespace tetsuro

@@ -51,22 +51,8 @@ int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, con
     k[0] = int16_t(typ), k[1] = int16_t(fgy), k[2] = int16_t(fgx), k[3] = int16_t(tgy), k[4] = int16_t(tgx);
     for (size_t i = 0; i < ra.size(); ++i) k[5 + i] = int16_t(ra[i]);
     const bool literal = passengersState().literal;
-    int32_t t = -1;
-    if (literal) {
-        for (int32_t i = 0; i < size() && t < 0; ++i) {
-            if (isValid(i) && keyOf(i) == k) t = i;
-        }
-    } else {
-        t = tb().index.find(k);
-    }
-    if (t >= 0) return t;
-    if (literal) {
-        for (int32_t i = 0; i < size() && t < 0; ++i) {
-            if (!isValid(i)) t = i;
-        }
-    } else {
-        t = tb().free.first();
-    }
+    if (const int32_t t = findShared(literal, tb().index, k, size(), isValid, keyOf); t >= 0) return t;
+    int32_t t = firstFree(literal, tb().free, size(), isValid);
     if (t < 0) {
         if (size() >= tb().m_max) return -1;
         t = size();
@@ -207,15 +193,7 @@ void resize(int32_t n) {
 
 void compress() { tb().m_swaC = VelJLib::compressSW(tb().m_swaR); }
 
-bool decompress() {
-    try {
-        tb().m_swaR = VelJLib::decompressSW(tb().m_swaC, size_t(size()) * kListSize);
-    } catch (const PackedDataException&) {
-        return false;
-    }
-    tb().m_swaC.clear();
-    return true;
-}
+bool decompress() { return unpackList(tb().m_swaC, tb().m_swaR, size_t(size()) * kListSize); }
 
 void freeCompressArea() { tb().m_swaC.clear(); }
 

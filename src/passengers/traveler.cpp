@@ -56,13 +56,7 @@ int32_t getNP(int32_t t) { return inRange(t) ? tb().m_swNP[size_t(t)] : 0; }
 int32_t getFT(int32_t t) { return inRange(t) ? Schedule::walkNow(t).progress : 0; }
 
 int32_t getNewIndex() {
-    if (literal()) {
-        for (int32_t t = 0; t < size(); ++t) {
-            if (!isValid(t)) return t;
-        }
-    } else if (const int32_t t = tb().free.first(); t >= 0) {
-        return t;
-    }
+    if (const int32_t t = firstFree(literal(), tb().free, size(), isValid); t >= 0) return t;
     if (size() >= tb().m_max) return -1;
     growTo(size() + 1);
     return size() - 1;

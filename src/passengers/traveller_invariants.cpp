@@ -190,19 +190,15 @@ std::vector<std::string> checkTravellerInvariants() {
         }
     });
     // Free sets and sharing indexes answer what a scan answers.
-    auto firstFree = [](int32_t n, auto valid) {
-        for (int32_t i = 0; i < n; ++i) {
-            if (!valid(i)) return i;
-        }
-        return -1;
-    };
-    if (routeTables().free.first() != firstFree(Route::size(), Route::isValid))
+    const FreeSet none;
+    auto scan = [&](int32_t n, auto valid) { return firstFree(true, none, n, valid); };
+    if (routeTables().free.first() != scan(Route::size(), Route::isValid))
         out.push_back("Route: the first free record differs from a scan");
-    if (transferTables().free.first() != firstFree(Transfer::size(), Transfer::isValid))
+    if (transferTables().free.first() != scan(Transfer::size(), Transfer::isValid))
         out.push_back("Transfer: the first free record differs from a scan");
-    if (destinationTables().free.first() != firstFree(Destination::size(), Destination::isValid))
+    if (destinationTables().free.first() != scan(Destination::size(), Destination::isValid))
         out.push_back("Destination: the first free record differs from a scan");
-    if (travelerTables().free.first() != firstFree(Traveler::size(), Traveler::isValid))
+    if (travelerTables().free.first() != scan(Traveler::size(), Traveler::isValid))
         out.push_back("Traveler: the first free record differs from a scan");
     for (int32_t r = 0; r < Route::size(); ++r) {
         const ShareIndex<4>::Key k{int16_t(Route::getFY(r)), int16_t(Route::getFX(r)), int16_t(Route::getTY(r)),
