@@ -37,8 +37,19 @@ std::vector<int16_t>& ridersOf(int32_t ti) {
 }
 
 // The station the group would ride to next (after position tri), or -1.
+// On the boarding path: straight from the columns.
 int32_t nextStation(int32_t t) {
-    return Traveler::getStationIndex(t, tb().m_sbTRI[size_t(t)] + 1);
+    const TravelerTables& T = tb();
+    const int32_t d = T.m_swDI[size_t(t)], dti = T.m_sbDTI[size_t(t)], j = T.m_sbTRI[size_t(t)] + 1;
+    const DestinationTables& D = destinationTables();
+    if (d < 0 || dti < 0 || dti >= Destination::kLegs || j < 0 || j >= Transfer::kListSize ||
+        size_t(d) * Destination::kLegs >= D.m_swaT.size())
+        return -1;
+    const int32_t leg = D.m_swaT[size_t(d) * Destination::kLegs + size_t(dti)];
+    const TransferTables& R = transferTables();
+    if (leg < 0 || size_t(leg) >= R.m_typ.size() || R.m_typ[size_t(leg)] != Transfer::kTrain) return -1;
+    const int32_t e = R.m_swaR[size_t(leg) * Transfer::kListSize + size_t(j)];
+    return e >= Transfer::kStationRef ? e - Transfer::kStationRef : -1;
 }
 
 void riderChanged(int32_t ti) {
@@ -85,18 +96,22 @@ std::vector<std::array<int32_t, 2>> getPassengerListSort(int32_t ti) {
 std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     std::array<int64_t, 3> out{0, 0, 0};
     if (!Train::isValid(ti) || !Station::isValid(s)) return out;
-    // The groups waiting at s, highest record first.
-    std::vector<int32_t> queue;
+    // The groups waiting at s, highest record first: every group waiting
+    // there is on the station's list (the checker holds this), so the list
+    // sorted is the scan of every record.
+    std::vector<int32_t>& queue = tb().queue;
+    queue.clear();
     if (literal()) {
         for (int32_t t = size() - 1; t >= 0; --t)
             if (isStation(t, s)) queue.push_back(t);
     } else {
         for (int16_t t : waitingList(s))
-            if (t >= 0 && isStation(t, s)) queue.push_back(t);
+            if (t >= 0 && tb().m_sdwC[size_t(t)] == kWaiting) queue.push_back(t);
         std::sort(queue.begin(), queue.end(), std::greater<>());
     }
     // Nothing the answer depends on changes during one boarding.
-    std::vector<std::pair<int32_t, int32_t>> firstArrive;
+    auto& firstArrive = tb().firstArrive;
+    firstArrive.clear();
     auto firstTrainTo = [&](int32_t next) {
         if (literal()) return Train::searchFirstArrive(s, next);
         for (const auto& [n, f] : firstArrive)
