@@ -117,23 +117,23 @@ void EventLog::takenOff(int32_t ti, int64_t clock) {
 // What the stop did is the world's record of it; a test run did nothing
 // and writes no line.
 void EventLog::alight(int32_t ti, int32_t fi) {
-    const AlightRecord& a = passengersState().lastAlight;
-    if (currentState().passengers && a.done && a.train == ti && a.form == fi) {
+    const AlightRecord* a = currentState().passengers ? &passengersState().lastAlight : nullptr;
+    if (a && a->done && a->train == ti && a->form == fi) {
         RunEvent d;
-        d.people = a.alighted, d.house = a.toHouse, d.office = a.toOffice;
-        d.distance = a.distance, d.speed = a.speed, d.riders = a.riders, d.fare = a.fare;
-        d.notice = Boarding::fareNotice(a.distance, a.speed, a.riders, a.fare);
-        record(RunEvent::Kind::Alight, ti, fi, a.clock, &d);
+        d.people = a->alighted, d.house = a->toHouse, d.office = a->toOffice;
+        d.distance = a->distance, d.speed = a->speed, d.riders = a->riders, d.fare = a->fare;
+        d.notice = Boarding::fareNotice(a->distance, a->speed, a->riders, a->fare);
+        record(RunEvent::Kind::Alight, ti, fi, a->clock, &d);
     }
     if (m_inner) m_inner->alight(ti, fi);
 }
 
 void EventLog::board(int32_t ti, int32_t fi) {
-    const BoardRecord& b = passengersState().lastBoard;
-    if (currentState().passengers && b.done && b.train == ti && b.form == fi) {
+    const BoardRecord* b = currentState().passengers ? &passengersState().lastBoard : nullptr;
+    if (b && b->done && b->train == ti && b->form == fi) {
         RunEvent d;
-        d.people = b.boarded, d.house = b.fromHouse, d.office = b.fromOffice, d.pdh = b.pdh, d.pdo = b.pdo;
-        record(RunEvent::Kind::Board, ti, fi, b.clock, &d);
+        d.people = b->boarded, d.house = b->fromHouse, d.office = b->fromOffice, d.pdh = b->pdh, d.pdo = b->pdo;
+        record(RunEvent::Kind::Board, ti, fi, b->clock, &d);
     }
     if (m_inner) m_inner->board(ti, fi);
 }
