@@ -52,8 +52,8 @@ nlohmann::json travellersReport() {
         if (!Destination::isValid(d)) continue;
         nlohmann::json kinds = nlohmann::json::array();
         for (int32_t i = 0; i < Destination::countTI(d); ++i) kinds.push_back(Destination::getTransferTyp(d, i));
-        int64_t followers = 0;
-        for (int32_t t = 0; t < Traveler::size(); ++t) followers += Traveler::isValid(t) && Traveler::getDI(t) == d;
+        // The trip's count of groups (kept in step, and checked, by the tables).
+        const int64_t followers = destinationTables().followers[size_t(d)];
         ds.push_back({{"number", d},
                       {"start", {Destination::getSY(d), Destination::getSX(d)}},
                       {"goal", {Destination::getEY(d), Destination::getEX(d)}},
