@@ -30,6 +30,9 @@
 #include "trains/station_invariants.h"
 #include "trains/train_invariants.h"
 #include "traveller_report.h"
+#include "city_report.h"
+#include "land/city_invariants.h"
+#include "world/land_events.h"
 
 namespace tetsuro::cli {
 
@@ -138,7 +141,8 @@ nlohmann::json trainsReport(const EventLog& log) {
 std::string firstViolation(World& w) {
     auto scope = w.activate();
     for (auto check : {+[] { return checkRailInvariants(); }, +[] { return checkStationInvariants(); },
-                       +[] { return Train::checkTrainInvariants(); }, +[] { return checkTravellerInvariants(); }}) {
+                       +[] { return Train::checkTrainInvariants(); }, +[] { return checkTravellerInvariants(); },
+                       +[] { return checkCityInvariants(); }}) {
         const std::vector<std::string> v = check();
         if (!v.empty()) return v.front();
     }
@@ -316,6 +320,8 @@ int runSimulate(std::span<const char* const> args) {
     world.world().addRunningObserver(&log);
     TravellerEventLog travellerLog([&events](const std::string& line) { events->writeLine(line); });
     if (events && travellerEvents) world.world().setTravellerObserver(&travellerLog);
+    LandEventLog landLog(world.world().context(), [&events](const std::string& line) { events->writeLine(line); });
+    if (events) world.world().setLandObserver(&landLog);
     std::string violation;
 
     const int64_t start = game.canvas().clock();
@@ -356,6 +362,7 @@ int runSimulate(std::span<const char* const> args) {
         });
     progress.clear();
     world.world().setTravellerObserver(nullptr);
+    world.world().setLandObserver(nullptr);
     if (!violation.empty()) {
         failLine("invariant broken at clock " + std::to_string(game.canvas().clock()) + ": " + violation);
         return 3;
@@ -399,6 +406,7 @@ int runSimulate(std::span<const char* const> args) {
         j["trains"] = trainsReport(log);
         j["stations"] = stationsReport();
         j["travellers"] = travellersReport();
+        j["city"] = cityReport(game.canvas().slots());
         // Names come from Shift-JIS; a byte the decoder could not map must not
         // cost the report.
         const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

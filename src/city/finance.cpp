@@ -90,6 +90,20 @@ void Finance::buyAssets(AssetBook book, int64_t cost) {
     addFund(subMoney(0, cost));
 }
 
+void Finance::buyLand(int64_t value, int64_t price) {
+    auto& la = slots().m_la;
+    la[LA_ASSET_LAND] = addMoney(la[LA_ASSET_LAND], value);
+    la[LA_LOSS] = addMoney(la[LA_LOSS], subMoney(price, value));
+    addFund(subMoney(0, price));
+}
+
+void Finance::sellLand(int64_t value, int64_t proceeds) {
+    auto& la = slots().m_la;
+    la[LA_ASSET_LAND] = subMoney(la[LA_ASSET_LAND], value);
+    la[LA_LOSS] = addMoney(la[LA_LOSS], subMoney(value, proceeds));
+    addFund(proceeds);
+}
+
 void Finance::sellTrain(int64_t value) {
     const int64_t proceeds = saturate<int64_t>(int128_t(value) * 8 / 10);
     state().assetsT = subMoney(state().assetsT, value);

@@ -64,6 +64,12 @@ public:
     // Any book: book += cost, then cash -= cost (train purchase, station
     // building, platform, track).
     void buyAssets(AssetBook book, int64_t cost);
+    // Land bought at price whose land value is value: land book += value,
+    // deductible expense += price - value, then cash -= price.
+    void buyLand(int64_t value, int64_t price);
+    // Land sold for proceeds whose land value is value: land book -= value,
+    // deductible expense += value - proceeds, then cash += proceeds.
+    void sellLand(int64_t value, int64_t proceeds);
     // A train sale: vehicles book -= value, cash += value x 8 / 10, and the
     // difference booked as deductible expense.
     void sellTrain(int64_t value);

@@ -1,6 +1,8 @@
 #include "map/map_controller.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "game/canvas_text.h"
 #include "game/slot_validator.h"
@@ -109,10 +111,12 @@ void MapController::addBlockP(int32_t by, int32_t bx, int32_t t, int32_t sign) {
 void MapController::setMapTyp(int32_t my, int32_t mx, int32_t t) {
     if (!Map::isMYX(my, mx)) return;
     const int32_t by = my / Map::m_bms, bx = mx / Map::m_bms;
-    addBlockP(by, bx, Map::getTyp(my, mx), -1);
+    const int32_t old = Map::getTyp(my, mx);
+    addBlockP(by, bx, old, -1);
     Map::setTyp(my, mx, t);
     addBlockP(by, bx, Map::getTyp(my, mx), 1);
     mapHooks().deleteObject_myx(my, mx);
+    mapHooks().landTypeChanged(my, mx, old, Map::getTyp(my, mx));
 }
 
 void MapController::setMapTyp(int32_t my, int32_t mx, int32_t t, bool tanbo) {
@@ -138,13 +142,20 @@ void MapController::setMapTyp(int32_t my, int32_t mx, int32_t h, int32_t w, int3
             row[x] = int8_t(t);
             addBlockP(y / Map::m_bms, x / Map::m_bms, row[x], 1);
             changed = true;
+            mapHooks().landTypeChanged(y, x, f, row[x]);
         }
     }
     if (changed) mapHooks().deleteObjectRect(y0, x0, y1 - y0, x1 - x0);
 }
 
 void MapController::setMapTypAll(int32_t t) {
-    std::fill(Map::m_aTyp.begin(), Map::m_aTyp.end(), int8_t(t));
+    const int8_t code = int8_t(t);
+    for (int32_t y = 0; y < Map::m_my; ++y) {
+        const int8_t* row = Map::m_aTyp.data() + Map::meshIndex(y, 0);
+        for (int32_t x = 0; x < Map::m_mx; ++x)
+            if (row[x] != code) mapHooks().landTypeChanged(y, x, row[x], code);
+    }
+    std::fill(Map::m_aTyp.begin(), Map::m_aTyp.end(), code);
     Block::recomputePoints();
     mapHooks().deleteObjectAll();
 }
@@ -158,7 +169,17 @@ void MapController::checkTanbo(int32_t my, int32_t mx) {
 }
 
 int64_t MapController::checkTypSea() {
+    // The meshes that go under water, to be told after the check.
+    std::vector<std::array<int32_t, 3>> drowned;
+    for (int32_t y = 0; y < Map::m_my; ++y)
+        for (int32_t x = 0; x < Map::m_mx; ++x) {
+            const int32_t c = Map::getTyp(y, x);
+            if (c != LAND_SEA && Map::getZ(y, x) == Map::kNoLand && Map::getZ(y, x + 1) == Map::kNoLand &&
+                Map::getZ(y + 1, x) == Map::kNoLand && Map::getZ(y + 1, x + 1) == Map::kNoLand)
+                drowned.push_back({y, x, c});
+        }
     const int64_t changed = Map::checkTypSea();
+    for (const auto& d : drowned) mapHooks().landTypeChanged(d[0], d[1], d[2], Map::getTyp(d[0], d[1]));
     if (changed > 0) {
         Block::recomputePoints();
         clearGroundIDAll();

@@ -35,6 +35,11 @@ public:
     virtual void setRoadCrossing(int32_t my, int32_t mx, int32_t slot, int32_t ci) = 0;
     virtual int32_t getRoadCrossing(int32_t my, int32_t mx, int32_t slot) const = 0;
 
+    // --- land ------------------------------------------------------------------
+    // The land code of a mesh inside the map was written (old may equal
+    // new): buildings follow their mesh.
+    virtual void landTypeChanged(int32_t my, int32_t mx, int32_t oldCode, int32_t newCode) = 0;
+
     // --- drawing -------------------------------------------------------------
     // Rebuild the list of track pieces inside the visible real rectangle.
     virtual void renewPutList() = 0;
@@ -58,6 +63,7 @@ public:
     void initCrossing() override {}
     void setRoadCrossing(int32_t /*my*/, int32_t /*mx*/, int32_t /*slot*/, int32_t /*ci*/) override {}
     int32_t getRoadCrossing(int32_t /*my*/, int32_t /*mx*/, int32_t /*slot*/) const override { return -1; }
+    void landTypeChanged(int32_t /*my*/, int32_t /*mx*/, int32_t /*oldCode*/, int32_t /*newCode*/) override {}
     void renewPutList() override {}
     void renewDiaSize(int32_t /*height*/, int32_t /*width*/) override {}
 };

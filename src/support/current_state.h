@@ -17,6 +17,7 @@ struct MapState;
 struct RailState;
 struct TrainsState;
 struct PassengersState;
+struct LandState;
 
 struct StateParts {
     SubState* sub = nullptr;
@@ -25,6 +26,7 @@ struct StateParts {
     RailState* rail = nullptr;
     TrainsState* trains = nullptr;
     PassengersState* passengers = nullptr;
+    LandState* land = nullptr;
 
     friend bool operator==(const StateParts&, const StateParts&) = default;
 };

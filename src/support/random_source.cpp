@@ -34,13 +34,19 @@ int32_t RandomSource::get(int32_t n) {
 }
 
 std::vector<int32_t> RandomSource::permutation(int32_t n) {
-    if (n <= 0) return {};
-    std::vector<int32_t> a(static_cast<size_t>(n));
+    std::vector<int32_t> a;
+    permutationInto(n, a);
+    return a;
+}
+
+void RandomSource::permutationInto(int32_t n, std::vector<int32_t>& a) {
+    a.clear();
+    if (n <= 0) return;
+    a.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) a[static_cast<size_t>(i)] = i;
     for (int32_t i = 0; i < n; ++i) {
         std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(get(n))]);
     }
-    return a;
 }
 
 }  // namespace tetsuro

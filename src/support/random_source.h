@@ -38,6 +38,8 @@ public:
     // A shuffled permutation of 0..n-1: from the identity, element i is
     // swapped with element get(n) for i = 0..n-1. Empty for n <= 0.
     std::vector<int32_t> permutation(int32_t n);
+    // The same into a buffer the caller reuses (same draws).
+    void permutationInto(int32_t n, std::vector<int32_t>& a);
 
     void seed(int64_t type, int64_t count = 0);
     void reset() { seed(0, 0); }

@@ -13,7 +13,9 @@
 #include "rail/reconcile.h"
 #include "rail/signal.h"
 #include "city/money_math.h"
+#include "map/land_codes.h"
 #include "map/map.h"
+#include "support/sub.h"
 #include "rail/antenna.h"
 #include "support/shift_jis.h"
 #include "trains/train_queries.h"
@@ -54,6 +56,21 @@ int32_t directionsAt(int64_t z, int64_t y, int64_t x) {
     return n;
 }
 
+// Track laid at ground level stands on railway property: the open land,
+// company land and buildings it passes over become track land (free, as
+// the track itself is). Water, roads, railway land and tunnel mouths stay.
+void markTrackLand(World& w, const WorldPoint& p, const WorldPoint& q) {
+    auto mark = [&](int32_t my, int32_t mx) {
+        const int32_t c = Map::getTyp(my, mx);
+        if ((c >= LAND_OWNED && c <= LAND_FOREST) || LandCodes::isHouse(c) || LandCodes::isOffice(c)) {
+            w.map().setMapTyp(my, mx, LAND_TRACK);
+            w.map().clearGroundID_myx(my, mx);
+        }
+    };
+    // The meshes under the piece, as platforms and the land purchase see them.
+    for (const MeshYX& m : Sub::getUseMeshRail(p.y, p.x, q.y, q.x, FoBuild::kMeshWidth)) mark(m.my, m.mx);
+}
+
 }  // namespace
 
 int32_t findPlatform(const PlatformRef& ref) {
@@ -84,6 +101,7 @@ CommandResult layTrack(World& w, const LayTrackArgs& a, CommandMode m) {
             r.cost = run.done().cost;
             return r;
         }
+        if (a.z == 0) markTrackLand(w, p, q);
     }
     return run.done();
 }

@@ -52,6 +52,16 @@ struct RenameTrainArgs {
     J_String name;
 };
 
+// A rectangle of meshes (both corners inclusive; clipped to the map).
+struct LandRectArgs {
+    WorldPoint from, to;
+};
+struct BuildBuildingArgs {
+    bool office = false;
+    int32_t grade = 1;  // 1..8
+    WorldPoint at;      // the mesh
+};
+
 namespace PlayerCommands {
 
 CommandResult layTrack(World& w, const LayTrackArgs& a, CommandMode m);
@@ -70,6 +80,11 @@ CommandResult reverseTrain(World& w, int32_t train, CommandMode m);
 CommandResult sellTrain(World& w, int32_t train, CommandMode m);
 CommandResult renameTrain(World& w, const RenameTrainArgs& a, CommandMode m);
 CommandResult takeOffTrain(World& w, int32_t train, CommandMode m);
+// The land deals (land_commands.cpp).
+CommandResult buyLand(World& w, const LandRectArgs& a, CommandMode m);
+CommandResult sellLand(World& w, const LandRectArgs& a, CommandMode m);
+CommandResult buildBuilding(World& w, const BuildBuildingArgs& a, CommandMode m);
+CommandResult removeBuilding(World& w, const WorldPoint& mesh, CommandMode m);
 
 // The platform record of a station's platform number, -1 when none.
 int32_t findPlatform(const PlatformRef& ref);

@@ -1,6 +1,7 @@
 #include "world/world.h"
 
 #include "city/starting_funds.h"
+#include "land/building.h"
 #include "map/block.h"
 #include "passengers/passengers_game.h"
 #include "passengers/traveler.h"
@@ -18,6 +19,8 @@ namespace tetsuro {
 int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) { return m_runner.advanceTrain(step); }
 
 void WorldSimulation::renewPassenger(MainCanvas&, int) { Block::restore(); }
+
+void WorldSimulation::develop(MainCanvas&) { m_land->develop(); }
 
 namespace {
 // The state is made before the members that keep references into it, and
@@ -46,9 +49,12 @@ World::World()
     m_finance.bind(c);
     m_map = std::make_unique<MapController>(c);
     m_view.setController(m_map.get());
+    m_land = std::make_unique<LandController>(c, *m_map, m_finance);
+    m_mapHooks.setLand(m_land.get());
+    m_simulation.setLand(m_land.get());
     m_trains.bind(c);
     m_runner.bind(c);
-    m_stationHooks = std::make_unique<WorldStationHooks>(m_finance, *m_map, *this);
+    m_stationHooks = std::make_unique<WorldStationHooks>(*m_land, *this);
     m_stations = std::make_unique<StationController>(c, m_finance, *m_map, *m_stationHooks);
     m_stationRailHooks.setController(m_stations.get());
     m_railHooks.setPlatforms(&m_stationRailHooks);
@@ -121,6 +127,7 @@ bool World::startFreeGame(int my, int mx) {
     auto scope = activate();
     m_canvas->startEmptyGame();
     m_diaClipboards.renew();
+    Building::reset();
     if (!m_map->startGameMap(my, mx)) return false;
     RailCore::reset();
     m_trains.newGame();

@@ -15,7 +15,7 @@
 #include "trains/train_commands.h"
 #include "trains/train_running.h"
 #include "trains/station_controller.h"
-#include "trains/station_land_hooks.h"
+#include "land/land_controller.h"
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
@@ -32,6 +32,7 @@ namespace tetsuro {
 class WorldSimulation final : public SimulationHooks {
 public:
     explicit WorldSimulation(TrainRunner& runner) : m_runner(runner) {}
+    void setLand(LandController* land) { m_land = land; }
     // The trains run and carry the clock.
     int64_t advanceTrain(MainCanvas& c, int64_t step) override;
     // No road cars and no driving view yet.
@@ -41,15 +42,17 @@ public:
     // Hourly: the travel counters of the city blocks decay (trip generation
     // will run here as well).
     void renewPassenger(MainCanvas& c, int hourOfDay) override;
-    // Trips, eviction and city growth come with travellers and land.
+    // Trips and eviction come with trip generation.
     void renewDestination(MainCanvas&, int) override {}
     void depart(MainCanvas&) override {}
-    void develop(MainCanvas&) override {}
+    // Hourly: the city grows around the stations.
+    void develop(MainCanvas&) override;
     // The accounting wraps this and runs the date update itself.
     bool putDT(MainCanvas&) override { return false; }
 
 private:
     TrainRunner& m_runner;
+    LandController* m_land = nullptr;
 };
 
 class World {
@@ -90,6 +93,7 @@ public:
 
     Finance& finance() { return m_finance; }
     MapController& map() { return *m_map; }
+    LandController& land() { return *m_land; }
     TrainController& trains() { return m_trains; }
     TrainRunner& runner() { return m_runner; }
     StationController& stations() { return *m_stations; }
@@ -105,6 +109,8 @@ public:
     void setTravellerObserver(TravellerObserver* o) {
         m_state->passengers.observer = o ? o : &m_state->passengers.nullObserver;
     }
+    // Who watches buildings come and go (null: nobody).
+    void setLandObserver(LandObserver* o) { m_state->land.observer = o ? o : &m_state->land.nullObserver; }
     // The game states and the player's keys in play (a stand-in until the
     // title flow and the input dispatch land).
     WorldStateHooks& stateHooks() { return m_stateHooks; }
@@ -122,6 +128,7 @@ private:
     WorldRailHooks m_railHooks;
     TrainController m_trains;
     std::unique_ptr<MapController> m_map;
+    std::unique_ptr<LandController> m_land;
     std::unique_ptr<WorldStationHooks> m_stationHooks;
     std::unique_ptr<StationController> m_stations;
     StationRailHooks m_stationRailHooks;

@@ -171,6 +171,25 @@ ActionArgs convert(const std::string& c, const json& o, const std::string& p) {
         a.name = J_String::fromUtf8(n.get<std::string>());
         return a;
     }
+    if (c == "buy_land" || c == "sell_land") {
+        onlyKeys(o, p, {"from", "to"});
+        return LandRectArgs{pair(need(o, p, "from"), p + ".from"), pair(need(o, p, "to"), p + ".to")};
+    }
+    if (c == "build_building") {
+        onlyKeys(o, p, {"kind", "grade", "at"});
+        BuildBuildingArgs a;
+        const json& k = need(o, p, "kind");
+        if (!k.is_string() || (k.get<std::string>() != "house" && k.get<std::string>() != "office"))
+            fail(p + ".kind", "must be \"house\" or \"office\"");
+        a.office = k.get<std::string>() == "office";
+        a.grade = int32_t(intField(o, p, "grade", 1, 8));
+        a.at = pair(need(o, p, "at"), p + ".at");
+        return a;
+    }
+    if (c == "remove_building") {
+        onlyKeys(o, p, {"at"});
+        return pair(need(o, p, "at"), p + ".at");
+    }
     fail(p + ".command", "\"" + quoteForMessage(c) + "\" is not a command (see docs/world-files.md)");
 }
 
@@ -194,6 +213,10 @@ CommandResult dispatch(World& w, const WorldAction& a, CommandMode m) {
     if (c == "sell_train") return P::sellTrain(w, std::get<TrainArg>(v).train, m);
     if (c == "rename_train") return P::renameTrain(w, std::get<RenameTrainArgs>(v), m);
     if (c == "take_off_train") return P::takeOffTrain(w, std::get<TrainArg>(v).train, m);
+    if (c == "buy_land") return P::buyLand(w, std::get<LandRectArgs>(v), m);
+    if (c == "sell_land") return P::sellLand(w, std::get<LandRectArgs>(v), m);
+    if (c == "build_building") return P::buildBuilding(w, std::get<BuildBuildingArgs>(v), m);
+    if (c == "remove_building") return P::removeBuilding(w, std::get<WorldPoint>(v), m);
     return CommandResult::refused(J_String());
 }
 
@@ -203,7 +226,8 @@ const std::vector<std::string>& actionCommandNames() {
     static const std::vector<std::string> names{
         "lay_track",     "erase_track",    "set_signal",  "erase_signal",  "set_platform_rules", "set_switch_rules",
         "build_station", "remove_station_building",       "build_platform", "remove_platform",   "buy_train",
-        "place_train",   "reverse_train",  "sell_train",  "rename_train",  "take_off_train"};
+        "place_train",   "reverse_train",  "sell_train",  "rename_train",  "take_off_train", "buy_land",
+        "sell_land",     "build_building", "remove_building"};
     return names;
 }
 

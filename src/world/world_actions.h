@@ -19,7 +19,7 @@ struct TrainArg {
 
 using ActionArgs = std::variant<LayTrackArgs, PointArgs, PlatformRulesArgs, SwitchRulesArgs, WorldPoint,
                                 BuildPlatformArgs, PlatformRef, BuyTrainArgs, PlaceTrainArgs, TrainArg,
-                                RenameTrainArgs>;
+                                RenameTrainArgs, LandRectArgs, BuildBuildingArgs>;
 
 struct WorldAction {
     int32_t index = 0;          // place in the file's list, from 0

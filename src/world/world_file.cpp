@@ -1,4 +1,5 @@
 #include "world/world_file.h"
+#include "world/world_city.h"
 #include "world/world_trips.h"
 
 #include "world/player_commands.h"
@@ -147,7 +148,8 @@ int32_t colour(const json& v, const std::string& path) {
 WorldSpec parseDescription(const json& j) {
     WorldSpec s;
     if (!j.is_object()) fail("", "the file must hold a JSON object");
-    onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "track", "stations", "switches", "trains", "trips", "actions"});
+    onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "land_areas", "land_values", "track", "stations", "buildings",
+                     "switches", "trains", "trips", "actions"});
     const json& map = need(j, "", "map");
     onlyKeys(map, "map", {"rows", "columns", "mesh_size", "grid", "land", "flat_height", "seed"});
     s.rows = int32_t(intField(map, "map", "rows", 1, 32767));
@@ -175,6 +177,72 @@ WorldSpec parseDescription(const json& j) {
     if (!isLegalDiaUnit(s.slotMinutes)) fail("slot_minutes", std::to_string(s.slotMinutes) + " is not a slot length the game offers (30, 10, 1)");
     s.fund = intOr(j, "", "fund", 0, int64_t(1) << 60, -1);
 
+    if (j.contains("land_areas")) {
+        static const std::pair<const char*, int32_t> kLand[] = {{"vacant", LAND_VACANT}, {"grass", LAND_GRASS},
+                                                                 {"paddy", LAND_PADDY},   {"forest", LAND_FOREST},
+                                                                 {"water", LAND_RIVER},   {"sea", LAND_SEA}};
+        const json& a = arrayField(j, "", "land_areas");
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string p = "land_areas[" + std::to_string(i) + "]";
+            onlyKeys(a[i], p, {"from", "to", "land"});
+            WorldLandArea area;
+            area.from = point(need(a[i], p, "from"), p + ".from");
+            area.to = point(need(a[i], p, "to"), p + ".to");
+            const json& v = need(a[i], p, "land");
+            auto it = std::find_if(std::begin(kLand), std::end(kLand),
+                                   [&](const auto& e) { return v.is_string() && v.get<std::string>() == e.first; });
+            if (it == std::end(kLand))
+                fail(p + ".land", "must be \"vacant\", \"grass\", \"paddy\", \"forest\", \"water\" or \"sea\"");
+            area.land = it->second;
+            s.landAreas.push_back(area);
+        }
+    }
+    if (j.contains("land_values")) {
+        const json& v = j["land_values"];
+        if (!v.is_object()) fail("land_values", "must be an object");
+        onlyKeys(v, "land_values", {"default", "blocks"});
+        s.landValues.defaultWord = int32_t(intOr(v, "land_values", "default", 0, 32767, -1));
+        if (v.contains("blocks")) {
+            const json& a = arrayField(v, "land_values", "blocks");
+            for (size_t i = 0; i < a.size(); ++i) {
+                const std::string p = "land_values.blocks[" + std::to_string(i) + "]";
+                onlyKeys(a[i], p, {"at", "word"});
+                s.landValues.blocks.push_back(
+                    {point(need(a[i], p, "at"), p + ".at"), int32_t(intField(a[i], p, "word", 0, 32767))});
+            }
+        }
+    }
+    if (j.contains("buildings")) {
+        const json& a = arrayField(j, "", "buildings");
+        for (size_t i = 0; i < a.size(); ++i) {
+            const std::string p = "buildings[" + std::to_string(i) + "]";
+            WorldBuildings b;
+            b.scattered = !a[i].contains("at");
+            if (b.scattered) onlyKeys(a[i], p, {"from", "to", "kind", "grades", "density", "seed"});
+            else onlyKeys(a[i], p, {"at", "kind", "grade"});
+            const json& k = need(a[i], p, "kind");
+            if (!k.is_string() || (k.get<std::string>() != "house" && k.get<std::string>() != "office"))
+                fail(p + ".kind", "must be \"house\" or \"office\"");
+            b.office = k.get<std::string>() == "office";
+            if (!b.scattered) {
+                b.at = point(need(a[i], p, "at"), p + ".at");
+                b.grade = int32_t(intField(a[i], p, "grade", 1, 12));
+            } else {
+                b.from = point(need(a[i], p, "from"), p + ".from");
+                b.to = point(need(a[i], p, "to"), p + ".to");
+                const json& g = need(a[i], p, "grades");
+                if (!g.is_array() || g.size() != 2) fail(p + ".grades", "must be [lo, hi]");
+                b.gradeLo = int32_t(intIn(g[0], p + ".grades[0]", 1, 12));
+                b.gradeHi = int32_t(intIn(g[1], p + ".grades[1]", b.gradeLo, 12));
+                const json& d = need(a[i], p, "density");
+                if (!d.is_number() || !(d.get<double>() >= 0 && d.get<double>() <= 1))
+                    fail(p + ".density", "must be a probability per mesh, 0..1");
+                b.density = d.get<double>();
+                b.seed = uint64_t(intOr(a[i], p, "seed", 0, INT64_MAX, 1));
+            }
+            s.buildings.push_back(b);
+        }
+    }
     if (j.contains("track")) {
         const json& a = arrayField(j, "", "track");
         for (size_t i = 0; i < a.size(); ++i) {
@@ -195,8 +263,19 @@ WorldSpec parseDescription(const json& j) {
         for (size_t i = 0; i < a.size(); ++i) {
             const std::string p = "stations[" + std::to_string(i) + "]";
             WorldStation st;
-            onlyKeys(a[i], p, {"yard", "buildings", "platforms"});
+            onlyKeys(a[i], p, {"yard", "buildings", "platforms", "potential"});
             st.yard = boolOr(a[i], p, "yard", false);
+            if (a[i].contains("potential")) {
+                const json& v = a[i]["potential"];
+                const std::string q = p + ".potential";
+                if (!v.is_object()) fail(q, "must be an object");
+                if (st.yard) fail(q, "a yard has no potential");
+                onlyKeys(v, q, {"house", "office", "last_month"});
+                st.potential.given = true;
+                st.potential.house = int32_t(intOr(v, q, "house", 0, INT32_MAX, 100));
+                st.potential.office = int32_t(intOr(v, q, "office", 0, INT32_MAX, 0));
+                st.potential.lastMonth = int32_t(intOr(v, q, "last_month", 0, INT32_MAX, 0));
+            }
             const json& b = arrayField(a[i], p, "buildings");
             if (b.empty()) fail(p + ".buildings", "needs at least one building");
             for (size_t k = 0; k < b.size(); ++k)
@@ -588,6 +667,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
         return bad("map: a " + std::to_string(s.rows) + " x " + std::to_string(s.columns) + " map could not be made");
     // A flat map: the map editor's fill, all of one land.
     world.map().setMapTypAll(s.land);
+    if (std::string e = buildWorldLand(world, s); !e.empty()) return bad(e);
     auto& slots = canvas.slots();
     slots.m_sba[SBA_TIME_SCALE] = int8_t(s.timeScale);
     slots.m_sba[SBA_GAME_SPEED] = int8_t(std::max<int>(slots.m_sba[SBA_GAME_SPEED], minGameSpeed(s.timeScale)));
@@ -670,6 +750,8 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
             }
         }
     }
+
+    if (std::string e = buildWorldCity(world, s, stationOf); !e.empty()) return bad(e);
 
     for (size_t i = 0; i < s.switches.size(); ++i) {
         const WorldSwitch& sw = s.switches[i];

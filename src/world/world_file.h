@@ -18,10 +18,41 @@ namespace tetsuro {
 class HeadlessWorld;
 struct HeadlessGameOptions;
 
+// A station's growth potentials, as a saved game holds them.
+struct WorldPotential {
+    bool given = false;
+    int32_t house = 0, office = 0, lastMonth = 0;
+};
+
 struct WorldStation {
     bool yard = false;
     std::vector<WorldPoint> buildings;  // meshes (my, mx)
     std::vector<WorldPlatform> platforms;
+    WorldPotential potential;
+};
+
+// A rectangle of meshes given one land code (the paddy rule applies).
+struct WorldLandArea {
+    WorldPoint from, to;
+    int32_t land = 3;
+};
+
+// Land value words: every block's default, then single blocks.
+struct WorldLandValues {
+    int32_t defaultWord = -1;  // -1: leave the new map's words
+    std::vector<std::pair<WorldPoint, int32_t>> blocks;  // (by, bx), word
+};
+
+// City houses and offices: one at a mesh, or scattered over a rectangle.
+struct WorldBuildings {
+    bool scattered = false;
+    bool office = false;
+    WorldPoint at;            // one building
+    int32_t grade = 1;
+    WorldPoint from, to;      // scattered
+    int32_t gradeLo = 1, gradeHi = 1;
+    double density = 0;
+    uint64_t seed = 1;
 };
 
 struct WorldSwitch {
@@ -63,6 +94,9 @@ struct WorldSpec {
     std::vector<WorldSwitch> switches;
     std::vector<WorldTrain> trains;
     std::vector<WorldTrip> trips;
+    std::vector<WorldLandArea> landAreas;
+    WorldLandValues landValues;
+    std::vector<WorldBuildings> buildings;
     // Player commands: those without a time run at the end of the build,
     // the others during the run (simulate --world).
     std::vector<WorldAction> actions;

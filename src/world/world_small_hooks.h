@@ -8,7 +8,7 @@
 #include "passengers/boarding.h"
 #include "rail/rail_types.h"
 #include "trains/station_hooks.h"
-#include "trains/station_land_hooks.h"
+#include "land/land_controller.h"
 #include "trains/train_hooks.h"
 #include "trains/train_run_rules.h"
 
@@ -18,6 +18,7 @@ class World;
 
 class WorldMapHooks final : public MapHooks {
 public:
+    void setLand(LandController* land) { m_land = land; }
     void clearGroundID(int32_t) override {}
     void clearGroundIDAll() override {}
     void deleteObject_myx(int32_t, int32_t) override {}
@@ -30,8 +31,15 @@ public:
     void initCrossing() override {}
     void setRoadCrossing(int32_t, int32_t, int32_t, int32_t) override {}
     int32_t getRoadCrossing(int32_t, int32_t, int32_t) const override { return -1; }
+    // Buildings follow their mesh's land code.
+    void landTypeChanged(int32_t my, int32_t mx, int32_t oldCode, int32_t newCode) override {
+        m_land->landTypeChanged(my, mx, oldCode, newCode);
+    }
     void renewPutList() override {}
     void renewDiaSize(int32_t, int32_t) override {}
+
+private:
+    LandController* m_land = nullptr;
 };
 
 class WorldTrainHooks final : public TrainHooks {
@@ -41,13 +49,14 @@ public:
     void searchForm(int32_t ti) override { Train::searchForm(ti); }
 };
 
-// Land goes through the books (StationLandHooks); trains standing on a
+// The land under a station building is taken over as the land trade
+// takes a mesh over; trains standing on a
 // removed platform are taken off (the running observers hear it as a train
 // taken off); travellers whose trips pass a removed station go; no roads.
 class WorldStationHooks final : public StationHooks {
 public:
-    WorldStationHooks(Finance& finance, MapController& map, World& world) : m_land(finance, map), m_world(world) {}
-    void acquireLand(int32_t my, int32_t mx) override { m_land.acquireLand(my, mx); }
+    WorldStationHooks(LandController& land, World& world) : m_land(land), m_world(world) {}
+    void acquireLand(int32_t my, int32_t mx) override { m_land.takeOver(my, mx); }
     void startRoadGrowth(int32_t, int32_t, int32_t) override {}
     void stopRoadGrowth(int32_t) override {}
     void takeTrainsOff(const RailPoint& a, const RailPoint& b) override;
@@ -56,7 +65,7 @@ public:
     int64_t waitingCount(int32_t si) override;
 
 private:
-    StationLandHooks m_land;
+    LandController& m_land;
     World& m_world;
 };
 

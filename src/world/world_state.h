@@ -10,6 +10,7 @@
 #include "city/finance_state.h"
 #include "game/game_context.h"
 #include "map/map_hooks.h"
+#include "land/land_state.h"
 #include "map/map_state.h"
 #include "passengers/passengers_state.h"
 #include "rail/rail_state.h"
@@ -27,6 +28,7 @@ struct WorldState {
     RailState rail;
     TrainsState trains;
     PassengersState passengers;
+    LandState land;
     FinanceState finance;
 
     WorldState();
@@ -34,7 +36,7 @@ struct WorldState {
     WorldState& operator=(const WorldState&) = delete;
 
     // The pointer set that makes this state current.
-    StateParts parts() { return StateParts{&sub, &game, &map, &rail, &trains, &passengers}; }
+    StateParts parts() { return StateParts{&sub, &game, &map, &rail, &trains, &passengers, &land}; }
 
     // Every declared column of every table, with its table's name.
     // f(table, column, value).
@@ -61,6 +63,9 @@ void WorldState::forEachColumn(F&& f) {
         table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
     });
     passengers.forEachTable([&](const char* t, auto& table) {
+        table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
+    });
+    land.forEachTable([&](const char* t, auto& table) {
         table.forEachColumn([&](const char* c, auto& v) { f(t, c, v); });
     });
     f("Finance", "beforeDay", finance.beforeDay);

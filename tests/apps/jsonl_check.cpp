@@ -40,8 +40,21 @@ int main(int argc, char** argv) {
         const std::string at = "line " + std::to_string(n) + ": ";
         const json e = json::parse(line, nullptr, false);
         if (e.is_discarded() || !e.is_object()) return fault(at + "not a JSON object: " + line);
-        if (!isInt(e, "tick") || !isText(e, "time") || e["time"].get<std::string>().size() != 19 ||
-            !isText(e, "event") || !isInt(e, "train") || !isText(e, "train_name"))
+        if (!isInt(e, "tick") || !isText(e, "time") || e["time"].get<std::string>().size() != 19 || !isText(e, "event"))
+            return fault(at + "missing or malformed tick, time or event");
+        // The city's lines: a building put up near a station, or one gone.
+        if (e["event"] == "build" || e["event"] == "remove") {
+            if (!e.contains("at") || !e["at"].is_array() || e["at"].size() != 2)
+                return fault(at + "a city line without its mesh");
+            if (e["event"] == "build" && (!isInt(e, "station") || !isInt(e, "old") || !isInt(e, "new")))
+                return fault(at + "a build line without station, old and new");
+            if (e["event"] == "remove" && (!isInt(e, "code") || !isText(e, "cause")))
+                return fault(at + "a remove line without code and cause");
+            if (e["tick"].get<int64_t>() < lastTick) return fault(at + "out of time order");
+            lastTick = e["tick"].get<int64_t>();
+            continue;
+        }
+        if (!isInt(e, "train") || !isText(e, "train_name"))
             return fault(at + "missing or malformed tick, time, event, train or train_name");
         const std::string kind = e["event"];
         if (kind != "arrive" && kind != "depart" && kind != "off") return fault(at + "unknown event " + kind);

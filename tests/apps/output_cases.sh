@@ -80,6 +80,22 @@ commuters)
   [ "$("$cli" simulate --world "$world" --hours 72 --fps 15 | grep checksum)" = "$sum" ] || { echo "--fps 15 changed the game"; exit 1; }
   exit 0
   ;;
+town)
+  # A day of the town: the purchase charges the paddies and the house but
+  # neither the track, the platform nor the pond; the sale brings 95 %; the
+  # town grows near the stations only; the company's office stays; every
+  # checker holds; a quarter of the frame rate gives the same game.
+  "$cli" simulate --world "$world" --hours 24 --check --events e.jsonl --report r.json > out.txt || exit 1
+  grep -q '"command":"buy_land","result":"ok","message":" 購入費用:21,150","cost":21150' e.jsonl || { echo "purchase"; exit 1; }
+  grep -q '"command":"sell_land","result":"ok","message":" 売却価格:972","cost":-972' e.jsonl || { echo "sale"; exit 1; }
+  grep -q '"command":"build_building","result":"ok","message":"","cost":200000' e.jsonl || { echo "office"; exit 1; }
+  [ "$(grep -c '"event":"build"' e.jsonl)" -gt 5 ] || { echo "no growth"; exit 1; }
+  ! grep '"event":"remove"' e.jsonl | grep -q '"at":\[48,64\]' || { echo "the company's office went"; exit 1; }
+  grep -q '"company": {' r.json && grep -A2 '"company": {' r.json | grep -q '"buildings": 1' || { echo "company building"; exit 1; }
+  sum=$(grep checksum out.txt)
+  [ "$("$cli" simulate --world "$world" --hours 24 --fps 15 | grep checksum)" = "$sum" ] || { echo "--fps 15 changed the game"; exit 1; }
+  exit 0
+  ;;
 *)
   echo "unknown case $case"
   exit 2

@@ -34,7 +34,7 @@
 #include "trains/station_controller.h"
 #include "trains/station_core.h"
 #include "trains/station_invariants.h"
-#include "trains/station_land_hooks.h"
+#include "land/land_controller.h"
 #include "trains/station_mesh_index.h"
 #include "trains/station_scan.h"
 #include "trains/station_store.h"
@@ -50,9 +50,10 @@ inline std::string joinLines(const std::vector<std::string>& lines) {
 
 // The world's land purchase, with a record of what the later subsystems
 // were asked to do.
-class RecordingStationHooks : public StationLandHooks {
+class RecordingStationHooks : public NullStationHooks {
 public:
-    using StationLandHooks::StationLandHooks;
+    explicit RecordingStationHooks(LandController& land) : m_land(land) {}
+    void acquireLand(int32_t my, int32_t mx) override { m_land.takeOver(my, mx); }
     void startRoadGrowth(int32_t sb, int32_t my, int32_t mx) override { roads.push_back({sb, my, mx}); }
     void stopRoadGrowth(int32_t sb) override { stoppedRoads.push_back(sb); }
     void takeTrainsOff(const RailPoint& a, const RailPoint& b) override { trainsOff.push_back({a, b}); }
@@ -62,6 +63,9 @@ public:
     std::vector<int32_t> stoppedRoads;
     std::vector<std::array<RailPoint, 2>> trainsOff;
     std::vector<int32_t> removed;
+
+private:
+    LandController& m_land;
 };
 
 using TestRandom = SplitMix64;
@@ -76,7 +80,7 @@ protected:
         ASSERT_EQ(Sub::m_iMS, 100);
         // A new map is sea; stations want land.
         map().setMapTypAll(LAND_VACANT);
-        hooks = std::make_unique<RecordingStationHooks>(w.world().finance(), w.world().map());
+        hooks = std::make_unique<RecordingStationHooks>(w.world().land());
         stations().setHooks(*hooks);
     }
 
