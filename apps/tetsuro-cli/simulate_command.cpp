@@ -33,6 +33,7 @@
 #include "city_report.h"
 #include "land/city_invariants.h"
 #include "world/land_events.h"
+#include "world/trip_events.h"
 
 namespace tetsuro::cli {
 
@@ -42,7 +43,7 @@ void failLine(const std::string& what) { std::fprintf(stderr, "tetsuro-cli simul
 
 const char kUsage[] =
     "Usage: tetsuro-cli simulate --hours N [--speed S] [--time-scale K] [--fps F] [--seed S] [--map RxC]\n"
-    "                            [--world FILE.json [--events FILE.jsonl [--traveller-events]]]\n"
+    "                            [--world FILE.json [--events FILE.jsonl [--traveller-events] [--plan-events]]]\n"
     "                            [--report FILE.json] [--check]\n"
     "\n"
     "Starts a blank free game in play and runs it headless for N game hours on a\n"
@@ -66,6 +67,8 @@ const char kUsage[] =
     "                   the file appears only when the run succeeds\n"
     "  --traveller-events  with --events: also write each group's set_out, wait,\n"
     "                   join and reach, at the exact tick it happened\n"
+    "  --plan-events    with --events: also write a plan line for every planning\n"
+    "                   of a new trip (block, list, position, start, goal, outcome)\n"
     "  --report FILE    also write the result as JSON\n"
     "  --check          check every invariant of the game after each game hour;\n"
     "                   exit 3 naming the first one broken\n";
@@ -162,7 +165,7 @@ int runSimulate(std::span<const char* const> args) {
     int64_t hours = -1, speed = -100, timeScale = 5, fps = 60, seed = 1, mapRows = 256, mapCols = 256;
     std::string report, worldFile, eventsFile;
     bool mapGiven = false, timeScaleGiven = false, reportGiven = false, eventsGiven = false;
-    bool check = false, travellerEvents = false;
+    bool check = false, travellerEvents = false, planEvents = false;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
@@ -179,6 +182,7 @@ int runSimulate(std::span<const char* const> args) {
         else if (a == "--events") ok = r.value(a, eventsFile), eventsGiven = true;
         else if (a == "--check") check = true;
         else if (a == "--traveller-events") travellerEvents = true;
+        else if (a == "--plan-events") planEvents = true;
         else if (a == "--map") {
             std::string v;
             ok = r.value(a, v);
@@ -225,6 +229,10 @@ int runSimulate(std::span<const char* const> args) {
     }
     if (travellerEvents && eventsFile.empty()) {
         r.error("--traveller-events needs --events");
+        return 2;
+    }
+    if (planEvents && eventsFile.empty()) {
+        r.error("--plan-events needs --events");
         return 2;
     }
     if (!eventsFile.empty() && !report.empty() && samePath(eventsFile, report)) {
@@ -322,6 +330,8 @@ int runSimulate(std::span<const char* const> args) {
     if (events && travellerEvents) world.world().setTravellerObserver(&travellerLog);
     LandEventLog landLog(world.world().context(), [&events](const std::string& line) { events->writeLine(line); });
     if (events) world.world().setLandObserver(&landLog);
+    TripEventLog tripLog(world.world().context(), planEvents, [&events](const std::string& line) { events->writeLine(line); });
+    if (events) world.world().setTripObserver(&tripLog);
     std::string violation;
 
     const int64_t start = game.canvas().clock();
@@ -363,6 +373,7 @@ int runSimulate(std::span<const char* const> args) {
     progress.clear();
     world.world().setTravellerObserver(nullptr);
     world.world().setLandObserver(nullptr);
+    world.world().setTripObserver(nullptr);
     if (!violation.empty()) {
         failLine("invariant broken at clock " + std::to_string(game.canvas().clock()) + ": " + violation);
         return 3;
@@ -407,6 +418,7 @@ int runSimulate(std::span<const char* const> args) {
         j["stations"] = stationsReport();
         j["travellers"] = travellersReport();
         j["city"] = cityReport(game.canvas().slots());
+        j["trips"] = tripsReport();
         // Names come from Shift-JIS; a byte the decoder could not map must not
         // cost the report.
         const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -1,5 +1,8 @@
 #include "traveller_report.h"
 
+#include "map/block.h"
+#include "passengers/passengers_state.h"
+
 #include <map>
 
 #include "passengers/destination.h"
@@ -81,6 +84,33 @@ nlohmann::json stationsReport() {
                      {"waiting", Traveler::getWaitingNum(si)}});
     }
     return a;
+}
+
+nlohmann::json tripsReport() {
+    const TripHour& t = passengersState().tripTotal;
+    int64_t onFoot = 0, byTrain = 0, byCar = 0;
+    for (int32_t d = 0; d < Destination::size(); ++d) {
+        if (!Destination::isValid(d)) continue;
+        if (Destination::getTransferTyp(d, 0) == 0) ++onFoot;
+        else if (Destination::isTrain(d)) ++byTrain;
+        else ++byCar;
+    }
+    int64_t known = 0, failing = 0, empty = 0, lists = 0;
+    Block::forEachDestinationList([&](int32_t, int32_t, const std::array<int32_t, 8>& list) {
+        ++lists;
+        for (int32_t e : list) (e >= 0 ? known : e == -1 ? empty : failing) += 1;
+    });
+    return nlohmann::json{
+        {"sent", {{"walk", {{"groups", t.groups[0]}, {"people", t.people[0]}}},
+                  {"train", {{"groups", t.groups[1]}, {"people", t.people[1]}}},
+                  {"car", {{"groups", t.groups[2]}, {"people", t.people[2]}}}}},
+        {"planned", {{"walk", t.plannedWalk}, {"train", t.plannedTrain}, {"car", t.plannedCar},
+                     {"no_way", t.failedNoWay}, {"table_full", t.failedTableFull}, {"leg_limit", t.failedLegLimit}}},
+        {"reused", t.reused},
+        {"evictions", t.evictions},
+        {"declines", t.declines},
+        {"destinations", {{"walk", onFoot}, {"train", byTrain}, {"car", byCar}}},
+        {"block_lists", {{"lists", lists}, {"trips", known}, {"cooling", failing}, {"empty", empty}}}};
 }
 
 }  // namespace tetsuro::cli

@@ -9,5 +9,9 @@ nlohmann::json travellersReport();
 // Every station: number, name, passengers this month (ptm) and last month
 // (plm), its development potentials (pdh, pdo) and the people waiting.
 nlohmann::json stationsReport();
+// The city's travel over the run: groups and people sent by mode, plannings
+// by outcome, reuses, evictions, declines, the trips by kind and the blocks'
+// trip lists by entry.
+nlohmann::json tripsReport();
 
 }  // namespace tetsuro::cli

@@ -138,6 +138,14 @@ public:
             f(r.block, 1, r.list[1]);
         }
     }
+    // The same for list t (0 homes, 1 offices).
+    static void setDestination(int32_t n, int32_t t, int32_t d);
+    static int32_t getDestinationIdx(int32_t n, int32_t t);
+    // f(block, positions) for every block holding lists.
+    template <class F>
+    static void forEachListPosition(F&& f) {
+        for (const BlockDestinations& r : s_destPool.vec()) f(r.block, r.pos);
+    }
     // Clears every entry equal to di, in all blocks or in block n.
     static void delDestination(int32_t di);
     static void delDestination(int32_t n, int32_t di);
@@ -177,8 +185,6 @@ private:
     static void addCounter(int32_t n, int32_t which, int32_t v);
     static void markActive(int32_t n);
     static void addDestination(int32_t n, int32_t t, int32_t d);
-    static void setDestination(int32_t n, int32_t t, int32_t d);
-    static int32_t getDestinationIdx(int32_t n, int32_t t);
     static int32_t getDI(int32_t n, int32_t t);
     // The pool record of block n, created on first use (null if n is not a
     // block).

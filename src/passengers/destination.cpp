@@ -35,6 +35,8 @@ void markFree(int32_t d) {
     tb().free.set(d, true);
 }
 bool listedBy(int32_t t) {
+    const auto& held = tb().held;
+    if (!held.empty() && std::find(held.begin(), held.end(), t) != held.end()) return true;
     return passengersState().literal ? countListingTransfer(t) > 0
                                      : size_t(t) < transferTables().users.size() && transferTables().users[size_t(t)] > 0;
 }

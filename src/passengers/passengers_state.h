@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "passengers/passenger_hooks.h"
@@ -60,6 +61,9 @@ struct DestinationTables {
     ShareIndex<12> index;
     FreeSet free;
     std::vector<int32_t> followers;  // valid travellers following each trip
+    // Legs a planning holds while it evicts: listed by nobody yet, but not
+    // to be freed with an evicted trip.
+    std::vector<int32_t> held;
 
     template <class F>
     void forEachColumn(F&& f) {
@@ -164,6 +168,21 @@ struct PassengersState {
     RiderPanel panel;
     NullTravellerObserver nullObserver;
     TravellerObserver* observer = &nullObserver;
+    NullTripObserver nullTripObserver;
+    TripObserver* tripObserver = &nullTripObserver;
+    TripHour tripHour;             // this hour's travel so far (statistics)
+    TripHour tripTotal;            // the run's (statistics)
+    std::vector<int32_t> stationsNearStart, stationsNearGoal;  // the planning's reused buffers
+    // The train paths' index: which stations each station's trains connect
+    // (a bit row per station), and the paths found, both valid while the
+    // connections' version and the station table stand.
+    struct RouteIndex {
+        uint64_t version = UINT64_MAX;
+        int32_t stations = -1;
+        int32_t words = 0;
+        std::vector<uint64_t> rows;
+        std::unordered_map<uint32_t, std::vector<int32_t>> paths;
+    } routeIndex;
 
     PassengersState() = default;
     PassengersState(const PassengersState&) = delete;

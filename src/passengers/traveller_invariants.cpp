@@ -184,11 +184,22 @@ std::vector<std::string> checkTravellerInvariants() {
     // Trip lists of the blocks.
     Block::forEachDestinationList([&](int32_t b, int32_t, const std::array<int32_t, 8>& list) {
         for (int32_t d : list) {
+            if (d < -1 && d >= -32000) continue;  // a failure cooling down
+            if (d < -1) out.push_back(rec("Block", b, "lists " + std::to_string(d) + ", below every failure value"));
             if (d < 0) continue;
             if (!Destination::isValid(d) || Destination::getBI(d, 0) != b)
                 out.push_back(rec("Block", b, "lists trip " + std::to_string(d) + ", which does not start there"));
         }
     });
+    Block::forEachListPosition([&](int32_t b, const int8_t* pos) {
+        for (int t = 0; t < 2; ++t)
+            if (pos[t] < 0 || pos[t] > 7) out.push_back(rec("Block", b, "list position " + std::to_string(pos[t]) + " is not 0..7"));
+    });
+    for (int32_t b = 0; b < Block::size(); ++b)
+        for (int32_t which = 0; which < 4; ++which) {
+            const int32_t c = Block::m_sw[size_t(b) * 4 + size_t(which)];
+            if (c < -1) out.push_back(rec("Block", b, "travel counter " + std::to_string(which) + " is " + std::to_string(c)));
+        }
     // Free sets and sharing indexes answer what a scan answers.
     const FreeSet none;
     auto scan = [&](int32_t n, auto valid) { return firstFree(true, none, n, valid); };

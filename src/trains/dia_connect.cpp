@@ -72,7 +72,12 @@ void flush() {
 
 }  // namespace
 
+uint64_t g_version = 0;
+
+uint64_t version() { return g_version; }
+
 void touch(int32_t ti) {
+    ++g_version;
     if (ti < 0 || ti >= Train::m_max || g.all) return;
     if (g.isDirty.size() <= size_t(ti)) g.isDirty.resize(size_t(Train::m_max), 0);
     if (g.isDirty[size_t(ti)] != 0) return;
@@ -81,6 +86,7 @@ void touch(int32_t ti) {
 }
 
 void touchAll() {
+    ++g_version;
     g.all = true;
     for (int32_t ti : g.dirty) g.isDirty[size_t(ti)] = 0;
     g.dirty.clear();

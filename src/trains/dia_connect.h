@@ -12,6 +12,9 @@ namespace tetsuro::DiaConnect {
 
 void touch(int32_t ti);
 void touchAll();
+// Moves on at every touch: answers cached under one version stay true
+// until it moves.
+uint64_t version();
 
 // Some train in service calls at both stations (yards not excluded here).
 bool anyLoopCalls(int32_t st0, int32_t st1);

@@ -18,7 +18,11 @@ namespace tetsuro {
 
 int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) { return m_runner.advanceTrain(step); }
 
-void WorldSimulation::renewPassenger(MainCanvas&, int) { Block::restore(); }
+void WorldSimulation::renewPassenger(MainCanvas&, int hourOfDay) { m_trips->renewPassenger(hourOfDay); }
+
+void WorldSimulation::renewDestination(MainCanvas&, int force) { m_trips->renewDestination(force != 0); }
+
+void WorldSimulation::depart(MainCanvas&) { m_trips->depart(); }
 
 void WorldSimulation::develop(MainCanvas&) { m_land->develop(); }
 
@@ -52,6 +56,8 @@ World::World()
     m_land = std::make_unique<LandController>(c, *m_map, m_finance);
     m_mapHooks.setLand(m_land.get());
     m_simulation.setLand(m_land.get());
+    m_trips = std::make_unique<TripGenerator>(c, *m_map, *m_land);
+    m_simulation.setTrips(m_trips.get());
     m_trains.bind(c);
     m_runner.bind(c);
     m_stationHooks = std::make_unique<WorldStationHooks>(*m_land, *this);

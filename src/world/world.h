@@ -16,6 +16,7 @@
 #include "trains/train_running.h"
 #include "trains/station_controller.h"
 #include "land/land_controller.h"
+#include "passengers/trip_generator.h"
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
@@ -33,18 +34,18 @@ class WorldSimulation final : public SimulationHooks {
 public:
     explicit WorldSimulation(TrainRunner& runner) : m_runner(runner) {}
     void setLand(LandController* land) { m_land = land; }
+    void setTrips(TripGenerator* trips) { m_trips = trips; }
     // The trains run and carry the clock.
     int64_t advanceTrain(MainCanvas& c, int64_t step) override;
     // No road cars and no driving view yet.
     void carAdvance(MainCanvas&, int64_t) override {}
     bool isDriving(const MainCanvas&) const override { return false; }
     void driveView(MainCanvas&) override {}
-    // Hourly: the travel counters of the city blocks decay (trip generation
-    // will run here as well).
+    // Hourly: the travel counters decay, once a day a mesh may decline; a
+    // trip nobody follows is evicted; the blocks send their people.
     void renewPassenger(MainCanvas& c, int hourOfDay) override;
-    // Trips and eviction come with trip generation.
-    void renewDestination(MainCanvas&, int) override {}
-    void depart(MainCanvas&) override {}
+    void renewDestination(MainCanvas&, int force) override;
+    void depart(MainCanvas&) override;
     // Hourly: the city grows around the stations.
     void develop(MainCanvas&) override;
     // The accounting wraps this and runs the date update itself.
@@ -53,6 +54,7 @@ public:
 private:
     TrainRunner& m_runner;
     LandController* m_land = nullptr;
+    TripGenerator* m_trips = nullptr;
 };
 
 class World {
@@ -94,6 +96,7 @@ public:
     Finance& finance() { return m_finance; }
     MapController& map() { return *m_map; }
     LandController& land() { return *m_land; }
+    TripGenerator& trips() { return *m_trips; }
     TrainController& trains() { return m_trains; }
     TrainRunner& runner() { return m_runner; }
     StationController& stations() { return *m_stations; }
@@ -108,6 +111,10 @@ public:
     // Who watches the travellers (null: nobody).
     void setTravellerObserver(TravellerObserver* o) {
         m_state->passengers.observer = o ? o : &m_state->passengers.nullObserver;
+    }
+    // Who watches the city's travel (null: nobody).
+    void setTripObserver(TripObserver* o) {
+        m_state->passengers.tripObserver = o ? o : &m_state->passengers.nullTripObserver;
     }
     // Who watches buildings come and go (null: nobody).
     void setLandObserver(LandObserver* o) { m_state->land.observer = o ? o : &m_state->land.nullObserver; }
@@ -129,6 +136,7 @@ private:
     TrainController m_trains;
     std::unique_ptr<MapController> m_map;
     std::unique_ptr<LandController> m_land;
+    std::unique_ptr<TripGenerator> m_trips;
     std::unique_ptr<WorldStationHooks> m_stationHooks;
     std::unique_ptr<StationController> m_stations;
     StationRailHooks m_stationRailHooks;

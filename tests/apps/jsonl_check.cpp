@@ -42,6 +42,12 @@ int main(int argc, char** argv) {
         if (e.is_discarded() || !e.is_object()) return fault(at + "not a JSON object: " + line);
         if (!isInt(e, "tick") || !isText(e, "time") || e["time"].get<std::string>().size() != 19 || !isText(e, "event"))
             return fault(at + "missing or malformed tick, time or event");
+        // The city's travel: checked by their own cases.
+        if (e["event"] == "hour" || e["event"] == "decline" || e["event"] == "plan") {
+            if (e["tick"].get<int64_t>() < lastTick) return fault(at + "out of time order");
+            lastTick = e["tick"].get<int64_t>();
+            continue;
+        }
         // The city's lines: a building put up near a station, or one gone.
         if (e["event"] == "build" || e["event"] == "remove") {
             if (!e.contains("at") || !e["at"].is_array() || e["at"].size() != 2)

@@ -96,6 +96,26 @@ town)
   [ "$("$cli" simulate --world "$world" --hours 24 --fps 15 | grep checksum)" = "$sum" ] || { echo "--fps 15 changed the game"; exit 1; }
   exit 0
   ;;
+city)
+  # Three days of the working city with every checker after every hour:
+  # walkers from the first hour, trains carrying people once their loops
+  # close, fares summing to the gains, every station used, the evening and
+  # morning peaks, and the same game at another frame rate and speed.
+  "$cli" simulate --world "$world" --hours 72 --check --events e.jsonl --report r.json > out.txt || exit 1
+  fares=$(grep '"event":"alight"' e.jsonl | sed 's/.*"fare":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s}')
+  gain=$(grep '"gain"' r.json | head -1 | tr -dc '0-9')
+  [ -n "$fares" ] && [ "$fares" -gt 0 ] && [ "$fares" = "$gain" ] || { echo "fares $fares, gain $gain"; exit 1; }
+  grep '"event":"hour"' e.jsonl | head -20 | grep -q '"train":{"groups":[1-9]' && { echo "a train trip before the loops closed"; exit 1; }
+  grep -q '"event":"hour".*"sent":{"walk":{"groups":[1-9]' e.jsonl || { echo "nobody walked"; exit 1; }
+  [ "$(grep -c '"ptm": 0' r.json)" = 0 ] || { echo "a station nobody used"; exit 1; }
+  # People sent by train in the day's last evening peak against the small hours.
+  peak=$(grep '"event":"hour"' e.jsonl | grep -E '"time":"1970-04-03 (18|19|20)' | sed 's/.*"train":{"groups":[0-9]*,"people":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s + 0}')
+  night=$(grep '"event":"hour"' e.jsonl | grep -E '"time":"1970-04-03 (09|10|11)' | sed 's/.*"train":{"groups":[0-9]*,"people":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s + 0}')
+  [ "$peak" -gt "$night" ] || { echo "no evening peak ($peak against $night)"; exit 1; }
+  sum=$(grep checksum out.txt)
+  [ "$("$cli" simulate --world "$world" --hours 72 --fps 15 --speed 22 | grep checksum)" = "$sum" ] || { echo "--fps 15 --speed 22 changed the game"; exit 1; }
+  exit 0
+  ;;
 *)
   echo "unknown case $case"
   exit 2

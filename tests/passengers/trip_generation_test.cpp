@@ -1,0 +1,210 @@
+// Trip generation: the hourly demand, the blocks' trip lists, planning on
+// foot, sending groups, eviction and decline, on a small map with the
+// controller's draws scripted.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "land/building.h"
+#include "map/block.h"
+#include "map/land_codes.h"
+#include "map/map.h"
+#include "passengers/destination.h"
+#include "passengers/traveler.h"
+#include "passengers/traveller_invariants.h"
+#include "passengers/trip_generator.h"
+#include "world/headless_world.h"
+
+namespace tetsuro::test {
+namespace {
+
+struct Draws {
+    std::deque<int32_t> answers;
+    std::vector<int32_t> asked;
+    int32_t operator()(int32_t n) {
+        asked.push_back(n);
+        if (answers.empty()) return 0;
+        const int32_t v = answers.front();
+        answers.pop_front();
+        return v;
+    }
+};
+
+class TripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        w = std::make_unique<HeadlessWorld>(HeadlessGameOptions{});
+        ASSERT_TRUE(w->startFreeGame(64, 64));
+        w->world().makeCurrent();
+        w->canvas().slots().m_sba[SBA_TIME_SCALE] = 5;
+        w->canvas().initTimeScale();
+        w->world().syncTimeScale();
+        w->world().map().setMapTypAll(LAND_VACANT);
+        trips().setDraws([this](int32_t n) { return draws(n); });
+    }
+    TripGenerator& trips() { return w->world().trips(); }
+    int32_t house(int32_t my, int32_t mx, int32_t grade = 1) {
+        return w->world().land().constructBuilding(my, mx, LAND_HOUSE_FIRST + grade - 1, -1);
+    }
+    int32_t office(int32_t my, int32_t mx, int32_t grade = 1) {
+        return w->world().land().constructBuilding(my, mx, LAND_OFFICE_FIRST + grade - 1, -1);
+    }
+    void setHour(int32_t h) { w->canvas().slots().m_la[LA_CLOCK] = int64_t(216000) * (24 * 100 + h); }
+    static int32_t block(int32_t my, int32_t mx) { return Block::getNumber(my / Map::m_bms, mx / Map::m_bms); }
+
+    std::unique_ptr<HeadlessWorld> w;
+    Draws draws;
+};
+
+TEST_F(TripTest, DemandFollowsTheRestsAndTheHourlyWeights) {
+    // Ten grade-1 houses in block (1, 1): 10 points, capacity 160.
+    for (int k = 0; k < 10; ++k) house(8 + k / 8, 8 + k % 8);
+    setHour(7);  // weight 50: v = 8000, people = (RND(4000) + 4000) / 50, 80..159
+    draws.asked.clear();
+    trips().depart();
+    ASSERT_FALSE(draws.asked.empty());
+    EXPECT_EQ(draws.asked[0], 4000);
+    // At 3:00 (weight 1) v = 160 still draws; with 155 of the capacity used, v = 5 does not.
+    Block::setCounter(block(8, 8), 1, 155);
+    setHour(3);
+    draws.asked.clear();
+    trips().depart();
+    EXPECT_TRUE(draws.asked.empty());
+}
+
+TEST_F(TripTest, TheListsRememberFailuresAndTrips) {
+    const int32_t h = house(8, 8), o = office(8, 20);  // 12 apart: on foot
+    const int32_t b = block(8, 8);
+    // No office in reach of position 0's plan? There is: position 0 plans
+    // on foot only at position 1, so it fails and stores -8, moving on.
+    trips().departH(b, 10);
+    EXPECT_EQ(Block::peekDestination(b, 0, 0), -8);
+    EXPECT_EQ(Block::getDestinationIdx(b, 0), 1);
+    // Position 1: a walk; the trip is stored and the position moves by two.
+    trips().departH(b, 10);
+    const int32_t d = Block::peekDestination(b, 0, 1);
+    ASSERT_GE(d, 0);
+    EXPECT_TRUE(Destination::isWalk(d));
+    EXPECT_EQ(Block::getDestinationIdx(b, 0), 3);
+    (void)h, (void)o;
+    // Met again at position 0, the failure counts up by one and the position moves on.
+    for (int k = 0; k < 5; ++k) Block::setDestination(b, 0, Block::peekDestination(b, 0, Block::getDestinationIdx(b, 0)));
+    ASSERT_EQ(Block::getDestinationIdx(b, 0), 0);
+    trips().departH(b, 10);
+    EXPECT_EQ(Block::peekDestination(b, 0, 0), -7);
+    EXPECT_EQ(Block::getDestinationIdx(b, 0), 1);
+    EXPECT_TRUE(checkTravellerInvariants().empty()) << checkTravellerInvariants().front();
+}
+
+TEST_F(TripTest, WalkingReachDecidesOnFootOrNot) {
+    // W = 32 at time scale 5.
+    struct Case {
+        int32_t apart;
+        bool walk;
+        bool onFoot;
+    };
+    const Case cases[] = {{31, true, true}, {31, false, false}, {32, true, false}, {32, false, false}, {33, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.apart) + (c.walk ? " walk" : ""));
+        const int32_t d = trips().createDestination(2, 2, 2, 2 + c.apart, c.walk, false);
+        if (c.onFoot) {
+            ASSERT_GE(d, 0);
+            EXPECT_TRUE(Destination::isWalk(d));
+        } else {
+            // No station within reach and no roads: nothing else joins them.
+            EXPECT_EQ(d, TripGenerator::kNoWay);
+        }
+    }
+    EXPECT_EQ(trips().createDestination(-1, 0, 3, 3, true, false), TripGenerator::kNoWay);
+    EXPECT_TRUE(trips().searchRoute(0, 0).empty());
+}
+
+TEST_F(TripTest, ATripOnFootChargesTheCountButSendsOne) {
+    house(8, 8);
+    office(8, 20);
+    const int32_t d = trips().createDestination(8, 8, 8, 20, true, false);
+    ASSERT_GE(d, 0);
+    const int32_t start = block(8, 8), goal = block(8, 20);
+    EXPECT_EQ(trips().createTraveler(d, 7), 1);
+    EXPECT_EQ(Block::getOIn(goal), 7);
+    EXPECT_EQ(Block::getHOut(start), 7);
+    EXPECT_EQ(Traveler::count(), 1);
+}
+
+TEST_F(TripTest, ForcedEvictionWithNothingToFreeGivesUp) {
+    draws.asked.clear();
+    EXPECT_FALSE(trips().renewDestination(true));
+    EXPECT_EQ(draws.asked.size(), size_t(2 * TripGenerator::kForcedAttempts));
+    // A followed trip is never evicted.
+    house(8, 8);
+    office(8, 20);
+    const int32_t d = trips().createDestination(8, 8, 8, 20, true, false);
+    Block::addDestinationH(1, 1, d);
+    ASSERT_EQ(trips().createTraveler(d, 3), 1);
+    draws.answers = {block(8, 8), 0};
+    EXPECT_FALSE(trips().renewDestination_main());
+    EXPECT_TRUE(Destination::isValid(d));
+}
+
+TEST_F(TripTest, DeclineTakesOneCityBuildingNeverTheCompanys) {
+    house(5, 5);
+    w->world().land().constructBuilding(6, 6, LAND_HOUSE_FIRST, 0);
+    for (int32_t b = 0; b < Block::size(); ++b) Block::setCounter(b, 0, -1);
+    draws.answers = {6, 6};
+    trips().renewPassenger(0);
+    EXPECT_EQ(Map::getTyp(6, 6), LAND_HOUSE_FIRST);
+    draws.answers = {5, 5};
+    trips().renewPassenger(5);  // only at the end of hour 0
+    EXPECT_EQ(Map::getTyp(5, 5), LAND_HOUSE_FIRST);
+    draws.answers = {5, 5};
+    trips().renewPassenger(0);
+    EXPECT_EQ(Map::getTyp(5, 5), LAND_VACANT);
+    EXPECT_EQ(Building::count(), 1);
+}
+
+}  // namespace
+}  // namespace tetsuro::test
+
+// The working city for two days, once with every literal scan of
+// the travellers (the plain train-path search among them) and once indexed:
+// the same game, and every train path of the closed loops the same.
+#include "../world/example_files.h"
+#include "land/land_state.h"
+#include "support/connector.h"
+#include "trains/station_store.h"
+#include "world/world_file.h"
+
+namespace tetsuro::test {
+namespace {
+
+TEST(WorkingCity, LiteralAndIndexedPlanningGiveTheSameGame) {
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    auto run = [](bool literal, std::vector<std::vector<int32_t>>* paths) {
+        HeadlessGameOptions opt;
+        opt.speed = 22;
+        HeadlessWorld w(opt);
+        const WorldBuildResult r = buildWorldFromText(w, test_files::readExampleFile("city.json"));
+        EXPECT_TRUE(r.ok) << r.error;
+        w.world().makeCurrent();
+        Traveler::setLiteral(literal);
+        landState().literal = literal;
+        EXPECT_TRUE(w.runTicks(int64_t(216000) * 48, 10000000));
+        EXPECT_TRUE(checkTravellerInvariants().empty());
+        if (paths)
+            for (int32_t f = 0; f < Station::size(); ++f)
+                for (int32_t t = 0; t < Station::size(); ++t) {
+                    const auto a = w.world().trips().searchRoute(f, t), b = w.world().trips().searchRouteLiteral(f, t);
+                    EXPECT_EQ(a, b) << f << " -> " << t;
+                    paths->push_back(a);
+                }
+        EXPECT_GT(passengersState().tripTotal.plannedTrain, 0) << w.canvas().clock();
+        return w.checksum();
+    };
+    std::vector<std::vector<int32_t>> paths;
+    const uint64_t indexed = run(false, &paths);
+    EXPECT_EQ(run(true, nullptr), indexed);
+    EXPECT_EQ(paths[0 * 3 + 2].size(), 2u);  // A to C: one train leg, two stations
+}
+
+}  // namespace
+}  // namespace tetsuro::test
