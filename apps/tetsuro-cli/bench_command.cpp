@@ -21,6 +21,7 @@
 #include "traveller_bench.h"
 #include "boarding_bench.h"
 #include "develop_bench.h"
+#include "city_bench.h"
 
 namespace tetsuro::cli {
 
@@ -39,6 +40,7 @@ const char kUsage[] =
     "  boarding  a stop's boarding and alighting on a generated railway of 100 trains, indexed and literal\n"
     "  travellers moving 32768 groups (literal and scheduled), sharing adds, trip deletion, walking paths\n"
     "  develop  the city's hourly growth on a 1024x1024 city, building add/remove/lookup and pickers at 100k\n"
+    "  city     a generated city with trips at the top speed, against its railway alone (city --help)\n"
     "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"
     "  sim      generated railways of 1k-100k pieces and 10-1000 trains through the frame cycle (sim --help)\n";
 
@@ -73,6 +75,7 @@ int runBench(std::span<const char* const> args) {
     std::string_view name = args[0];
     if (name == "map") return benchMap(args.subspan(1));
     if (name == "sim") return benchSim(args.subspan(1));
+    if (name == "city") return benchCity(args.subspan(1));
     if (name == "draw2d") return benchDraw2d(args.subspan(1), printFigure);
     ArgReader r("bench", args.subspan(1));
     int64_t steps = 2000000;

@@ -11,20 +11,51 @@
 #include "trains/train_store.h"
 
 #include <algorithm>
+#include <ctime>
 #include "support/fnv_hash.h"
 #include "trains/train_spec.h"
 
 namespace tetsuro {
 
-int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) { return m_runner.advanceTrain(step); }
+namespace {
+// This thread's processor time in ns (the machine may be shared).
+int64_t threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+// Adds the processor time of f to ns when timing is on.
+template <class F>
+auto timed(bool on, int64_t& ns, F&& f) {
+    if (!on) return f();
+    struct Add {
+        int64_t& ns;
+        int64_t t0 = threadCpuNs();
+        ~Add() { ns += threadCpuNs() - t0; }
+    } add{ns};
+    return f();
+}
+}  // namespace
 
-void WorldSimulation::renewPassenger(MainCanvas&, int hourOfDay) { m_trips->renewPassenger(hourOfDay); }
+int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) {
+    return timed(m_timed, m_times.nsTrains, [&] { return m_runner.advanceTrain(step); });
+}
 
-void WorldSimulation::renewDestination(MainCanvas&, int force) { m_trips->renewDestination(force != 0); }
+void WorldSimulation::renewPassenger(MainCanvas&, int hourOfDay) {
+    timed(m_timed, m_times.nsRenewPassenger, [&] { m_trips->renewPassenger(hourOfDay); });
+}
 
-void WorldSimulation::depart(MainCanvas&) { m_trips->depart(); }
+void WorldSimulation::renewDestination(MainCanvas&, int force) {
+    if (m_tripsEnabled) timed(m_timed, m_times.nsRenewDestination, [&] { m_trips->renewDestination(force != 0); });
+}
 
-void WorldSimulation::develop(MainCanvas&) { m_land->develop(); }
+void WorldSimulation::depart(MainCanvas&) {
+    if (m_tripsEnabled) timed(m_timed, m_times.nsDepart, [&] { m_trips->depart(); });
+}
+
+void WorldSimulation::develop(MainCanvas&) {
+    timed(m_timed, m_times.nsDevelop, [&] { m_land->develop(); });
+}
 
 namespace {
 // The state is made before the members that keep references into it, and

@@ -30,9 +30,20 @@ namespace tetsuro {
 
 // The per-step work of the subsystems that have landed, in the order the
 // simulation step runs it. Accounting wraps this (see World).
+// Where the simulation's time goes, by step (for the benchmarks).
+struct SimulationTimes {
+    int64_t nsTrains = 0;  // train running, with the travellers' movement, boarding and fares it drives
+    int64_t nsRenewPassenger = 0, nsRenewDestination = 0, nsDepart = 0, nsDevelop = 0;
+};
+
 class WorldSimulation final : public SimulationHooks {
 public:
     explicit WorldSimulation(TrainRunner& runner) : m_runner(runner) {}
+    // Time each step into times() (a clock read per call).
+    void setTimed(bool on) { m_timed = on; }
+    SimulationTimes& times() { return m_times; }
+    // Without trips the city sends nobody (a benchmark's railway-only run).
+    void setTripsEnabled(bool on) { m_tripsEnabled = on; }
     void setLand(LandController* land) { m_land = land; }
     void setTrips(TripGenerator* trips) { m_trips = trips; }
     // The trains run and carry the clock.
@@ -55,6 +66,8 @@ private:
     TrainRunner& m_runner;
     LandController* m_land = nullptr;
     TripGenerator* m_trips = nullptr;
+    bool m_timed = false, m_tripsEnabled = true;
+    SimulationTimes m_times;
 };
 
 class World {
@@ -99,6 +112,7 @@ public:
     TripGenerator& trips() { return *m_trips; }
     TrainController& trains() { return m_trains; }
     TrainRunner& runner() { return m_runner; }
+    WorldSimulation& simulation() { return m_simulation; }
     StationController& stations() { return *m_stations; }
     // The timetable clipboards, emptied whenever the day length changed.
     DiaClipboards& diaClipboards();

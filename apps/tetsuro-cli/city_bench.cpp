@@ -1,0 +1,184 @@
+#include "city_bench.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench_output.h"
+#include "cli_args.h"
+#include "game/game_clock.h"
+#include "game/slots.h"
+#include "land/building.h"
+#include "passengers/passengers_state.h"
+#include "passengers/traveler.h"
+#include "passengers/traveller_census.h"
+#include "tetsuro_version.h"
+#include "world/city_generator.h"
+#include "world/headless_world.h"
+#include "world/world_file.h"
+
+namespace tetsuro::cli {
+
+namespace {
+
+const char kUsage[] =
+    "Usage: tetsuro-cli bench city [--quick] [--hours N] [--warm-up N] [--seed S]\n"
+    "\n"
+    "Generates a city (rings of double track with stations, houses and offices\n"
+    "round the stations, potentials so that the city grows from the first hour),\n"
+    "runs it at the top speed until the traveller table is 90 % full or the\n"
+    "warm-up ends, then measures N game hours (default 24): CPU per game hour,\n"
+    "the worst hour, the share of each step, travellers by state and plannings,\n"
+    "and the same railway without trips. --quick: 1000 pieces, 50 trains, 2000\n"
+    "buildings, 2 measured hours. Default: 10000 pieces, 1000 trains, 20000\n"
+    "buildings, warm-up up to 72 hours.\n";
+
+double peakRssMB() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+struct World {
+    std::unique_ptr<HeadlessWorld> w;
+    bool ok = false;
+};
+
+World build(const WorldSpec& spec, bool trips) {
+    World out;
+    HeadlessGameOptions opt;
+    opt.speed = 22;
+    out.w = std::make_unique<HeadlessWorld>(opt);
+    const WorldBuildResult r = buildWorld(*out.w, spec);
+    if (!r.ok) {
+        std::fprintf(stderr, "tetsuro-cli bench city: the city could not be built: %s\n", r.error.c_str());
+        return out;
+    }
+    out.w->world().makeCurrent();
+    out.w->canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+    out.w->world().simulation().setTripsEnabled(trips);
+    out.ok = true;
+    return out;
+}
+
+// One game hour; its CPU seconds, or -1 when the clock stopped.
+double runHour(HeadlessWorld& w) {
+    const std::clock_t c0 = std::clock();
+    if (!w.game().runTicks(kTicksPerHour, 1000000)) return -1;
+    return double(std::clock() - c0) / CLOCKS_PER_SEC;
+}
+
+}  // namespace
+
+int benchCity(std::span<const char* const> args) {
+    ArgReader r("bench city", args);
+    bool quick = false;
+    int64_t hours = -1, warmUp = -1, seed = 1;
+    while (!r.done()) {
+        std::string_view a = r.next();
+        bool ok = true;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--quick") quick = true;
+        else if (a == "--hours") ok = r.intValue(a, 1, 240, hours);
+        else if (a == "--warm-up") ok = r.intValue(a, 0, 240, warmUp);
+        else if (a == "--seed") ok = r.intValue(a, 0, INT64_MAX, seed);
+        else {
+            r.error("unknown option '" + std::string(a) + "' (try --help)");
+            return 2;
+        }
+        if (!ok) return 2;
+    }
+    CityRequest q;
+    if (quick) q.pieces = 1000, q.trains = 50, q.buildings = 2000;
+    q.seed = uint64_t(seed);
+    if (hours < 0) hours = quick ? 2 : 24;
+    // The trains run their test run for about a day: nobody travels by train before.
+    if (warmUp < 0) warmUp = quick ? 4 : 72;
+    const GeneratedCity city = generateCity(q);
+    if (!city.ok) {
+        std::fprintf(stderr, "tetsuro-cli bench city: %s\n", city.error.c_str());
+        return 1;
+    }
+    const std::string base = quick ? "city.quick." : "city.";
+    nlohmann::json work{{"pieces", q.pieces}, {"trains", q.trains}, {"stations", city.stations},
+                        {"build", TETSURO_BUILD_TYPE}, {"lto", TETSURO_LTO != 0}};
+
+    World with = build(city.world, true);
+    if (!with.ok) return 1;
+    HeadlessWorld& w = *with.w;
+    work["buildings"] = Building::count();
+    // Warm up until the traveller table is 90 % full.
+    const int32_t table = travelerTables().m_max;
+    int64_t warmed = 0;
+    while (warmed < warmUp && Traveler::count() < table * 9 / 10) {
+        if (runHour(w) < 0) return 1;
+        ++warmed;
+    }
+    work["warm_up_hours"] = warmed;
+    work["traveller_fill_after_warm_up"] = double(Traveler::count()) / table;
+    // Measured hours.
+    SimulationTimes& t = w.world().simulation().times();
+    t = SimulationTimes{};
+    w.world().simulation().setTimed(true);
+    const TripHour before = passengersState().tripTotal;
+    double cpu = 0, worst = 0;
+    int32_t lowest = table;
+    for (int64_t h = 0; h < hours; ++h) {
+        const double s = runHour(w);
+        if (s < 0) return 1;
+        cpu += s;
+        worst = std::max(worst, s);
+        lowest = std::min(lowest, Traveler::count());
+    }
+    const double perHour = cpu * 1000 / double(hours);
+    const TripHour& after = passengersState().tripTotal;
+    const TravellerCensus census = travellerCensus();
+    work["measured_hours"] = hours;
+    work["travellers"] = {{"delayed", census.delayed}, {"walking", census.walking}, {"waiting", census.waiting},
+                          {"riding", census.riding}, {"groups", Traveler::count()}, {"lowest_fill", double(lowest) / table}};
+    const double h = double(hours);
+    work["per_hour"] = {{"groups_sent", double(after.groups[0] + after.groups[1] + after.groups[2] - before.groups[0] -
+                                               before.groups[1] - before.groups[2]) / h},
+                        {"planned_walk", double(after.plannedWalk - before.plannedWalk) / h},
+                        {"planned_train", double(after.plannedTrain - before.plannedTrain) / h},
+                        {"failed", double(after.failedNoWay + after.failedTableFull + after.failedLegLimit -
+                                          before.failedNoWay - before.failedTableFull - before.failedLegLimit) / h},
+                        {"reused", double(after.reused - before.reused) / h},
+                        {"evictions", double(after.evictions - before.evictions) / h}};
+    auto ms = [&](int64_t ns) { return double(ns) / 1e6 / h; };
+    const double stepsMs = ms(t.nsTrains) + ms(t.nsRenewPassenger) + ms(t.nsRenewDestination) + ms(t.nsDepart) + ms(t.nsDevelop);
+    work["ms_per_game_hour_by_step"] = {{"trains_travellers_boarding", ms(t.nsTrains)},
+                                        {"renew_passenger", ms(t.nsRenewPassenger)},
+                                        {"renew_destination", ms(t.nsRenewDestination)},
+                                        {"depart", ms(t.nsDepart)},
+                                        {"develop", ms(t.nsDevelop)},
+                                        {"rest", std::max(0.0, perHour - stepsMs)}};
+    printFigure(base + "cpu_ms_per_game_hour", perHour, "ms", work);
+    printFigure(base + "worst_hour_cpu_ms", worst * 1000, "ms", work);
+    printFigure(base + "all_but_train_running_ms_per_game_hour", perHour - ms(t.nsTrains), "ms", work);
+    with.w.reset();
+
+    // The same railway without trips: nobody is sent, nobody travels.
+    World without = build(city.world, false);
+    if (!without.ok) return 1;
+    for (int64_t k = 0; k < warmed; ++k)
+        if (runHour(*without.w) < 0) return 1;
+    double railCpu = 0;
+    for (int64_t k = 0; k < hours; ++k) {
+        const double s = runHour(*without.w);
+        if (s < 0) return 1;
+        railCpu += s;
+    }
+    printFigure(base + "railway_only.cpu_ms_per_game_hour", railCpu * 1000 / h, "ms", work);
+    printFigure(base + "peak_rss_mb", peakRssMB(), "MB", work);
+    return 0;
+}
+
+}  // namespace tetsuro::cli
