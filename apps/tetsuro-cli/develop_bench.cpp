@@ -1,6 +1,6 @@
 #include "develop_bench.h"
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "land/building.h"
@@ -17,8 +17,16 @@ namespace tetsuro::cli {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double nsSince(Clock::time_point t0) { return std::chrono::duration<double, std::nano>(Clock::now() - t0).count(); }
+// Processor time of this thread (the machine may be shared).
+struct Clock {
+    using time_point = int64_t;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+};
+double nsSince(Clock::time_point t0) { return double(Clock::now() - t0); }
 
 bool startCity(HeadlessWorld& w, int32_t side) {
     if (!w.startFreeGame(side, side)) return false;
@@ -71,7 +79,7 @@ void benchHourly(const FigurePrinter& print) {
     }
     nlohmann::json work{{"map", "1024x1024"}, {"stations", stations.size()}, {"station_buildings", StBuild::count()},
                         {"buildings", Building::count()}, {"hours", hours}, {"net_new_buildings", built}};
-    print("develop.ms_per_game_hour", ns / hours / 1e6, "ms", work);
+    print("develop.cpu_ms_per_game_hour", ns / hours / 1e6, "ms", work);
 }
 
 // The table operations on 100 000 buildings of a 512 x 512 map.
