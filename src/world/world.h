@@ -16,6 +16,7 @@
 #include "trains/train_running.h"
 #include "trains/station_controller.h"
 #include "land/land_controller.h"
+#include "construction/track_tool.h"
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
@@ -97,6 +98,8 @@ public:
     TrainController& trains() { return m_trains; }
     TrainRunner& runner() { return m_runner; }
     StationController& stations() { return *m_stations; }
+    // The construction tool (its fields are not game state).
+    TrackTool& trackTool() { return *m_trackTool; }
     // The timetable clipboards, emptied whenever the day length changed.
     DiaClipboards& diaClipboards();
 
@@ -131,6 +134,7 @@ private:
     std::unique_ptr<LandController> m_land;
     std::unique_ptr<WorldStationHooks> m_stationHooks;
     std::unique_ptr<StationController> m_stations;
+    std::unique_ptr<TrackTool> m_trackTool;
     StationRailHooks m_stationRailHooks;
     DiaClipboards m_diaClipboards;
     MainCanvas* m_canvas = nullptr;
