@@ -84,7 +84,16 @@ std::vector<ProposalPart> tunnelParts(const ProposalLandQuery& land, const RailP
     return parts;
 }
 
-TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rail, const ProposalLandQuery& land) {
+namespace {
+bool stationBuildingUnder(const ProposalLandQuery& land, int64_t fy, int64_t fx, int64_t ty, int64_t tx) {
+    for (const MeshYX& q : Sub::getUseMeshRail(fy, fx, ty, tx, 19))
+        if (land.landType(q.my, q.mx) == 27) return true;
+    return false;
+}
+}  // namespace
+
+TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rail, const ProposalLandQuery& land,
+                           ProposalPath path) {
     TrackProposal out;
     out.end = in.from;
     const RailPoint& f = in.from;
@@ -142,6 +151,14 @@ TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rai
     // 6. The walk.
     auto py = [&](int64_t i) { return (gy0 + i * uy) * gs; };
     auto px = [&](int64_t i) { return (gx0 + i * ux) * gs; };
+    // The strips F..P_i grow with i: when the longest one the walk can reach
+    // (the target, or 1400 m) holds no station building, no step's strip does.
+    bool buildingsNear = true;
+    if (path == ProposalPath::Fast) {
+        const int64_t stride = std::max(std::llabs(uy), std::llabs(ux)) * gs;
+        const int64_t last = std::min(targetStep, kMaxReach / stride + 1);
+        buildingsNear = stationBuildingUnder(land, f.y, f.x, py(last), px(last));
+    }
     int64_t i = 0, Z = int64_t(f.z) * m, stopAt = 0, stopZ = Z;
     ProposalStop why = ProposalStop::Empty;
     auto shortOf = [&](int64_t at, int64_t zPrev, ProposalStop s) {
@@ -209,13 +226,7 @@ TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rai
                 stopAt = i, stopZ = Z, why = ProposalStop::Target;
                 break;
             }
-            bool building = false;
-            for (const MeshYX& q : Sub::getUseMeshRail(f.y, f.x, y, x, 19))
-                if (land.landType(q.my, q.mx) == 27) {
-                    building = true;
-                    break;
-                }
-            if (building) {
+            if (buildingsNear && stationBuildingUnder(land, f.y, f.x, y, x)) {
                 shortOf(i, zPrev, ProposalStop::StationBuilding);
                 break;
             }

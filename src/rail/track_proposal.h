@@ -123,6 +123,14 @@ bool isBuyableTrackLand(int32_t typ);
 // tunnel (3) when the ground at both ends is 5 m or more above the track.
 std::vector<ProposalPart> tunnelParts(const ProposalLandQuery& land, const RailPoint& f, const RailPoint& e);
 
-TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rail, const ProposalLandQuery& land);
+// How rule 5 (a station building under the strip) is checked: Literal reads
+// the whole strip F..P_i at every step; Fast reads the longest strip the walk
+// can reach once and goes step by step only when that one holds a station
+// building. The two give the same proposal (a randomised test holds them
+// equal); Literal is kept for that test.
+enum class ProposalPath { Fast, Literal };
+
+TrackProposal proposeTrack(const ProposalInput& in, const ProposalRailQuery& rail, const ProposalLandQuery& land,
+                           ProposalPath path = ProposalPath::Fast);
 
 }  // namespace tetsuro

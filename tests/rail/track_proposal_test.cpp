@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rail/track_proposal.h"
+#include "support/split_mix64.h"
 #include "support/sub.h"
 #include "support/vel_jlib_geometry.h"
 
@@ -233,6 +234,46 @@ TEST_F(ProposalWalk, TunnelPricesOnlyTheCuttings) {
     EXPECT_LE(p.meshes.size(), cutMeshes);
     EXPECT_GT(p.meshes.size(), 0u);
     EXPECT_EQ(p.landCost, int64_t(p.meshes.size()) * 7);
+}
+
+// The station-building rule read once over the longest strip gives what the
+// step-by-step reading gives, on random lines, terrain, track and land.
+TEST_F(ProposalWalk, TheFastStationBuildingRuleEqualsTheLiteralOne) {
+    SplitMix64 rnd(19);
+    Sub::reset();
+    Sub::init(64, 64, 100, 1);
+    int stopsByBuilding = 0;
+    for (int round = 0; round < 400; ++round) {
+        FakeRail rail;
+        FakeLand land;
+        for (int k = 0; k < 40; ++k) {
+            const int32_t t = rnd.below(4) == 0 ? 27 : (rnd.below(2) == 0 ? 7 : 1);
+            land.types[{int32_t(rnd.below(64)), int32_t(rnd.below(64))}] = t;
+        }
+        const double a = 60 + double(rnd.below(40)), b = double(rnd.below(21)) - 10, c = double(rnd.below(21)) - 10;
+        land.groundAt = [=](int64_t y, int64_t x) { return a + b * double(y) / 1000.0 + c * double(x) / 1000.0; };
+        for (int k = 0; k < 4; ++k) {
+            const int32_t y = int32_t(rnd.below(128)) * 50, x = int32_t(rnd.below(128)) * 50;
+            rail.pieces.push_back(FakePiece{{80, y, x},
+                                            {80, y + int32_t(rnd.below(21) - 10) * 50, x + int32_t(rnd.below(21) - 10) * 50}});
+        }
+        ProposalInput in;
+        in.from = RailPoint{int32_t(60 + rnd.below(40)), int32_t(rnd.below(129)) * 50, int32_t(rnd.below(129)) * 50};
+        in.cy = int64_t(rnd.below(129)) * 50, in.cx = int64_t(rnd.below(129)) * 50, in.cz = 60 + rnd.below(40);
+        in.mode = TrackMode(rnd.below(4));
+        in.gradient = int32_t(rnd.below(11)) - 5;
+        in.gs = 50, in.ms = 100, in.gy = 129, in.gx = 129, in.my = 64, in.mx = 64;
+        const TrackProposal fast = proposeTrack(in, rail, land, ProposalPath::Fast);
+        const TrackProposal slow = proposeTrack(in, rail, land, ProposalPath::Literal);
+        SCOPED_TRACE(round);
+        EXPECT_EQ(fast.end, slow.end);
+        EXPECT_EQ(fast.steps, slow.steps);
+        EXPECT_EQ(fast.stop, slow.stop);
+        EXPECT_EQ(fast.cost(), slow.cost());
+        EXPECT_EQ(fast.meshes, slow.meshes);
+        stopsByBuilding += slow.stop == ProposalStop::StationBuilding;
+    }
+    EXPECT_GT(stopsByBuilding, 5);  // the rule was exercised
 }
 
 TEST(TrackCost, HeightScaleAndRoundedLength) {
