@@ -242,15 +242,10 @@ std::vector<int32_t> sortedUnique(std::vector<int32_t> v) {
 std::vector<int32_t> TrackTool::piecesAt(int64_t y, int64_t x, int be) { return sortedUnique(Rail::getAllR(y, x, be)); }
 
 std::vector<int32_t> TrackTool::piecesThroughMeshes(int32_t my0, int32_t mx0, int32_t my1, int32_t mx1, int be) {
-    std::vector<int32_t> out;
-    std::set<int32_t> seen;
     const int32_t y0 = std::max(0, std::min(my0, my1)), y1 = std::min<int32_t>(Map::m_my - 1, std::max(my0, my1));
     const int32_t x0 = std::max(0, std::min(mx0, mx1)), x1 = std::min<int32_t>(Map::m_mx - 1, std::max(mx0, mx1));
-    for (int32_t my = y0; my <= y1; ++my)
-        for (int32_t mx = x0; mx <= x1; ++mx)
-            for (int32_t r : Rail::getAllM(my, mx, be))
-                if (seen.insert(RailRef::index(r)).second) out.push_back(RailRef::index(r));
-    return out;
+    // The order of a mesh-by-mesh scan of getAllM, each piece once.
+    return Rail::getAllM_Region(y0, x0, y1, x1, be);
 }
 
 std::vector<int32_t> TrackTool::piecesTouching(int64_t fy, int64_t fx, int64_t ty, int64_t tx, int be) {
