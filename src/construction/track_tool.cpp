@@ -66,7 +66,6 @@ ProposalInput TrackTool::input(const TrackRequest& r) const {
     in.cls = r.cls;
     in.gs = Map::m_gs, in.ms = Map::m_ms;
     in.gy = Map::m_gy, in.gx = Map::m_gx;
-    in.my = Map::m_my, in.mx = Map::m_mx;
     return in;
 }
 

@@ -79,7 +79,6 @@ struct ProposalInput {
     int32_t cls = 9;               // speed class 3..100
     int64_t gs = 50, ms = 100;     // placement grid, mesh size (dm)
     int64_t gy = 0, gx = 0;        // grid lines (Map::m_gy, m_gx)
-    int32_t my = 0, mx = 0;        // meshes (for the land footprint)
 };
 
 // One tunnel-mode sub-piece: type 2 (cutting) or 3 (tunnel).

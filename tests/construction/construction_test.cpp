@@ -178,6 +178,25 @@ TEST_F(ConstructionTest, ATunnelUnderAHillIsCuttingTunnelCuttingWithMouths) {
     EXPECT_GT(slot(LA_ASSET_LAND), land0);
 }
 
+TEST_F(ConstructionTest, ACuttingLeavesTheWaterBesideItAndStopsShortOfAStationBuilding) {
+    // Ground 2 m above the plain from x 1100, so the line is a cutting; the
+    // station building stands by the cursor, water beside the line.
+    for (int sy = 0; sy <= 64; ++sy)
+        for (int sx = 11; sx <= 64; ++sx) Map::setSLv(sy, sx, 100);
+    ASSERT_TRUE(P::buildStation(world(), WorldPoint{10, 12}, CommandMode::Execute).ok);
+    world().map().setMapTyp(9, 11, LAND_RIVER);
+    ASSERT_EQ(Map::getTyp(10, 12), LAND_STATION_BUILDING);
+    TrackReport r;
+    ASSERT_TRUE(build(TrackMode::Tunnel, 0, {1000, 1000}, {1000, 1200}, 9, &r).ok);
+    EXPECT_EQ(r.stop, ProposalStop::Target);
+    EXPECT_EQ(Map::getTyp(10, 12), LAND_STATION_BUILDING);
+    EXPECT_EQ(Map::getTyp(9, 11), LAND_RIVER);
+    EXPECT_EQ(Map::getTyp(10, 11), LAND_DUG_TRACK);
+    // Past the building the walk stops before its strip reaches it.
+    EXPECT_FALSE(build(TrackMode::Tunnel, 0, {1000, 1200}, {1000, 2000}, 9, &r).ok);
+    EXPECT_EQ(r.stop, ProposalStop::StationBuilding);
+}
+
 TEST_F(ConstructionTest, AnEmbankmentRaisesTheGroundUnderItsClimb) {
     TrackReport r;
     ASSERT_TRUE(build(TrackMode::Embankment, 2, {1050, 1050}, {1050, 3050}, 9, &r).ok);

@@ -115,7 +115,6 @@ protected:
         in.cls = 9;
         in.gs = c.gs, in.ms = c.ms;
         in.gy = 256 * c.ms / c.gs + 1, in.gx = in.gy;
-        in.my = 256, in.mx = 256;
         return proposeTrack(in, rail, land);
     }
 };
@@ -262,7 +261,7 @@ TEST_F(ProposalWalk, TheFastStationBuildingRuleEqualsTheLiteralOne) {
         in.cy = int64_t(rnd.below(129)) * 50, in.cx = int64_t(rnd.below(129)) * 50, in.cz = 60 + rnd.below(40);
         in.mode = TrackMode(rnd.below(4));
         in.gradient = int32_t(rnd.below(11)) - 5;
-        in.gs = 50, in.ms = 100, in.gy = 129, in.gx = 129, in.my = 64, in.mx = 64;
+        in.gs = 50, in.ms = 100, in.gy = 129, in.gx = 129;
         const TrackProposal fast = proposeTrack(in, rail, land, ProposalPath::Fast);
         const TrackProposal slow = proposeTrack(in, rail, land, ProposalPath::Literal);
         SCOPED_TRACE(round);
