@@ -22,6 +22,7 @@
 #include "boarding_bench.h"
 #include "develop_bench.h"
 #include "city_bench.h"
+#include "construct_bench.h"
 
 namespace tetsuro::cli {
 
@@ -39,6 +40,7 @@ const char kUsage[] =
     "  timetables isConnect and searchFirstArrive on 1000 trains of 50-stop loops, 1000 stations\n"
     "  boarding  a stop's boarding and alighting on a generated railway of 100 trains, indexed and literal\n"
     "  travellers moving 32768 groups (literal and scheduled), sharing adds, trip deletion, walking paths\n"
+    "  construct proposals at grid 5 m and 0.1 m among 1k-100k pieces, a commit, a range preview\n"
     "  develop  the city's hourly growth on a 1024x1024 city, building add/remove/lookup and pickers at 100k\n"
     "  city     a generated city with trips at the top speed, against its railway alone (city --help)\n"
     "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"
@@ -96,6 +98,7 @@ int runBench(std::span<const char* const> args) {
     if (name == "travellers") return benchTravellers(printFigure);
     if (name == "boarding") return benchBoarding(printFigure);
     if (name == "develop") return benchDevelop(printFigure);
+    if (name == "construct") return benchConstruct(printFigure);
     std::fprintf(stderr, "tetsuro-cli bench: unknown benchmark '%.*s' (try --help)\n", int(name.size()), name.data());
     return 2;
 }

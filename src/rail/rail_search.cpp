@@ -1,5 +1,8 @@
 #include "rail/rail_search.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "rail/rail_search_impl.h"
 #include "rail/rail_topology.h"
 #include "support/vel_jlib_geometry.h"
@@ -98,6 +101,50 @@ std::vector<int32_t> getAllM(int64_t my, int64_t mx, int64_t lo, int64_t hi) {
 std::vector<int32_t> getAllM(int64_t my, int64_t mx, int be) {
     return SearchImpl::allMBe<Indexed>(my, mx, be);
 }
+std::vector<int32_t> getAllM_Region(int64_t my0, int64_t mx0, int64_t my1, int64_t mx1, int be) {
+    const int64_t ms = Sub::m_iMS;
+    if (ms <= 0 || my0 > my1 || mx0 > mx1) return {};
+    auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0) ? 1 : 0); };
+    const int64_t width = mx1 - mx0 + 1;
+    // (row-major place of the first mesh it passes, piece): sorted, the
+    // row-by-row scan's order, descending numbers within one mesh.
+    std::vector<std::pair<int64_t, int32_t>> found;
+    for (int32_t n : Indexed::rect(Match::Rect{my0 * ms, mx0 * ms, (my1 + 1) * ms, (mx1 + 1) * ms})) {
+        if (getElevated(n) != be) continue;
+        const int64_t fy = m_iFY[n], fx = m_iFX[n], ty = m_iTY[n], tx = m_iTX[n];
+        const int64_t ylo = std::min(fy, ty), yhi = std::max(fy, ty);
+        const int64_t r0 = std::max(my0, floorDiv(ylo, ms) - 1), r1 = std::min(my1, floorDiv(yhi, ms) + 1);
+        bool hit = false;
+        for (int64_t r = r0; r <= r1 && !hit; ++r) {
+            // The piece's x range over the row's band (one mesh either side
+            // covers rounding; the exact test decides).
+            double xa = double(fx), xb = double(tx);
+            if (fy != ty) {
+                const double ya = std::clamp(double(r * ms), double(ylo), double(yhi));
+                const double yb = std::clamp(double((r + 1) * ms), double(ylo), double(yhi));
+                xa = double(fx) + (ya - double(fy)) * double(tx - fx) / double(ty - fy);
+                xb = double(fx) + (yb - double(fy)) * double(tx - fx) / double(ty - fy);
+            }
+            const int64_t c0 = std::max(mx0, floorDiv(int64_t(std::floor(std::min(xa, xb))), ms) - 1);
+            const int64_t c1 = std::min(mx1, floorDiv(int64_t(std::floor(std::max(xa, xb))), ms) + 1);
+            for (int64_t c = c0; c <= c1; ++c)
+                if (Match::passesMeshBe(n, r, c, be)) {
+                    found.emplace_back((r - my0) * width + (c - mx0), n);
+                    hit = true;
+                    break;
+                }
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    std::vector<int32_t> out;
+    out.reserve(found.size());
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
 std::vector<int32_t> getAllR(int64_t y, int64_t x, int be) {
     return SearchImpl::allRPoint<Indexed>(y, x, be);
 }

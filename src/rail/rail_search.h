@@ -45,6 +45,11 @@ std::vector<int32_t> getAll_Region(int64_t fy, int64_t fx, int64_t ty, int64_t t
 // a height in lo..hi, or with elevated flag be.
 std::vector<int32_t> getAllM(int64_t my, int64_t mx, int64_t lo, int64_t hi);
 std::vector<int32_t> getAllM(int64_t my, int64_t mx, int be);
+// Pieces with elevated flag be passing through any mesh of the rectangle
+// my0..my1 x mx0..mx1 (inclusive), each once, in the order a row-by-row scan
+// of getAllM(my, mx, be) over the rectangle first meets them. Each candidate
+// is rasterised along its own line instead of asking every mesh.
+std::vector<int32_t> getAllM_Region(int64_t my0, int64_t mx0, int64_t my1, int64_t mx1, int be);
 // Pieces with elevated flag be on a plan point / touching a rectangle (an
 // end inside or an edge crossed).
 std::vector<int32_t> getAllR(int64_t y, int64_t x, int be);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "game/command_result.h"
+#include "rail/rail_types.h"
+#include "construction/track_tool.h"
+#include "rail/track_proposal.h"
 #include "support/j_string.h"
 #include "world/world_types.h"
 
@@ -62,6 +65,38 @@ struct BuildBuildingArgs {
     WorldPoint at;      // the mesh
 };
 
+// Construction: a line from `from` (or the end of the last construction)
+// toward `to`, points in dm.
+struct ConstructTrackArgs {
+    TrackMode mode = TrackMode::Ground;
+    int32_t gradient = 0;  // tens of per mille, -5..5
+    int32_t cls = 9;
+    bool fromLast = false;
+    WorldPoint from, to;
+};
+struct RemoveTrackArgs {
+    WorldPoint at;  // a point on the pieces
+    bool elevated = false;
+};
+// from and to are meshes (both inclusive).
+struct RemoveTrackRangeArgs {
+    WorldPoint from, to;
+    bool elevated = false;
+};
+struct ChangeTrackClassArgs {
+    WorldPoint from, to;  // meshes (both inclusive)
+    int32_t cls = 9;
+    bool elevated = false;
+};
+// What a construction command found or did, for its events line.
+struct TrackReport {
+    bool hasEnd = false;
+    RailPoint end;
+    ProposalStop stop = ProposalStop::Empty;
+    bool hasPieces = false;
+    std::vector<int32_t> pieces;
+};
+
 namespace PlayerCommands {
 
 CommandResult layTrack(World& w, const LayTrackArgs& a, CommandMode m);
@@ -85,6 +120,15 @@ CommandResult buyLand(World& w, const LandRectArgs& a, CommandMode m);
 CommandResult sellLand(World& w, const LandRectArgs& a, CommandMode m);
 CommandResult buildBuilding(World& w, const BuildBuildingArgs& a, CommandMode m);
 CommandResult removeBuilding(World& w, const WorldPoint& mesh, CommandMode m);
+
+// Track construction (construction_commands.cpp).
+CommandResult constructTrack(World& w, const ConstructTrackArgs& a, CommandMode m, TrackReport* report = nullptr);
+CommandResult removeTrack(World& w, const RemoveTrackArgs& a, CommandMode m, TrackReport* report = nullptr);
+CommandResult removeTrackRange(World& w, const RemoveTrackRangeArgs& a, CommandMode m, TrackReport* report = nullptr);
+CommandResult changeTrackClass(World& w, const ChangeTrackClassArgs& a, CommandMode m, TrackReport* report = nullptr);
+// The request a construction makes: its start (with height) and cursor.
+// False when "last" is asked for and nothing was built yet.
+bool trackRequest(World& w, const ConstructTrackArgs& a, TrackRequest& out);
 
 // The platform record of a station's platform number, -1 when none.
 int32_t findPlatform(const PlatformRef& ref);

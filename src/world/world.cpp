@@ -94,6 +94,7 @@ World::World()
     m_stationHooks = std::make_unique<WorldStationHooks>(*m_land, *this);
     m_stations = std::make_unique<StationController>(c, m_finance, *m_map, *m_stationHooks);
     m_stationRailHooks.setController(m_stations.get());
+    m_trackTool = std::make_unique<TrackTool>(*m_land, *m_map, m_finance);
     m_railHooks.setPlatforms(&m_stationRailHooks);
     // The shared parameters and the empty map of a fresh canvas.
     c.setDiaUnit(10);

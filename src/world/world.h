@@ -17,6 +17,7 @@
 #include "trains/station_controller.h"
 #include "land/land_controller.h"
 #include "passengers/trip_generator.h"
+#include "construction/track_tool.h"
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
@@ -114,6 +115,8 @@ public:
     TrainRunner& runner() { return m_runner; }
     WorldSimulation& simulation() { return m_simulation; }
     StationController& stations() { return *m_stations; }
+    // The construction tool (its fields are not game state).
+    TrackTool& trackTool() { return *m_trackTool; }
     // The timetable clipboards, emptied whenever the day length changed.
     DiaClipboards& diaClipboards();
 
@@ -153,6 +156,7 @@ private:
     std::unique_ptr<TripGenerator> m_trips;
     std::unique_ptr<WorldStationHooks> m_stationHooks;
     std::unique_ptr<StationController> m_stations;
+    std::unique_ptr<TrackTool> m_trackTool;
     StationRailHooks m_stationRailHooks;
     DiaClipboards m_diaClipboards;
     MainCanvas* m_canvas = nullptr;

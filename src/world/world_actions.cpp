@@ -190,10 +190,59 @@ ActionArgs convert(const std::string& c, const json& o, const std::string& p) {
         onlyKeys(o, p, {"at"});
         return pair(need(o, p, "at"), p + ".at");
     }
+    if (c == "construct_track") {
+        onlyKeys(o, p, {"mode", "gradient", "class", "from", "to"});
+        ConstructTrackArgs a;
+        const json& mode = need(o, p, "mode");
+        const std::string ms = mode.is_string() ? mode.get<std::string>() : "";
+        if (ms == "ground") a.mode = TrackMode::Ground;
+        else if (ms == "elevated") a.mode = TrackMode::Elevated;
+        else if (ms == "embankment") a.mode = TrackMode::Embankment;
+        else if (ms == "tunnel") a.mode = TrackMode::Tunnel;
+        else fail(p + ".mode", "must be \"ground\", \"elevated\", \"embankment\" or \"tunnel\"");
+        if (o.contains("gradient")) {
+            if (a.mode == TrackMode::Ground) fail(p + ".gradient", "is not taken by \"ground\" (it follows the ground)");
+            const int64_t g = intIn(o["gradient"], p + ".gradient", -50, 50);
+            if (g % 10 != 0) fail(p + ".gradient", "must be a multiple of 10");
+            a.gradient = int32_t(g / 10);
+        }
+        a.cls = int32_t(intOr(o, p, "class", 3, 100, 9));
+        const json& from = need(o, p, "from");
+        if (from.is_string()) {
+            if (from.get<std::string>() != "last") fail(p + ".from", "must be [y, x] or \"last\"");
+            a.fromLast = true;
+        } else {
+            a.from = pair(from, p + ".from");
+        }
+        a.to = pair(need(o, p, "to"), p + ".to");
+        return a;
+    }
+    auto elevated = [&](const json& obj) {
+        if (!obj.contains("elevated")) return false;
+        if (!obj["elevated"].is_boolean()) fail(p + ".elevated", "must be true or false");
+        return obj["elevated"].get<bool>();
+    };
+    if (c == "remove_track") {
+        onlyKeys(o, p, {"at", "elevated"});
+        return RemoveTrackArgs{pair(need(o, p, "at"), p + ".at"), elevated(o)};
+    }
+    if (c == "remove_track_range") {
+        onlyKeys(o, p, {"from", "to", "elevated"});
+        return RemoveTrackRangeArgs{pair(need(o, p, "from"), p + ".from"), pair(need(o, p, "to"), p + ".to"), elevated(o)};
+    }
+    if (c == "change_track_class") {
+        onlyKeys(o, p, {"from", "to", "class", "elevated"});
+        ChangeTrackClassArgs a;
+        a.from = pair(need(o, p, "from"), p + ".from");
+        a.to = pair(need(o, p, "to"), p + ".to");
+        a.cls = int32_t(intField(o, p, "class", 3, 100));
+        a.elevated = elevated(o);
+        return a;
+    }
     fail(p + ".command", "\"" + quoteForMessage(c) + "\" is not a command (see docs/world-files.md)");
 }
 
-CommandResult dispatch(World& w, const WorldAction& a, CommandMode m) {
+CommandResult dispatch(World& w, const WorldAction& a, CommandMode m, TrackReport* t = nullptr) {
     namespace P = PlayerCommands;
     const std::string& c = a.command;
     const ActionArgs& v = a.args;
@@ -217,6 +266,10 @@ CommandResult dispatch(World& w, const WorldAction& a, CommandMode m) {
     if (c == "sell_land") return P::sellLand(w, std::get<LandRectArgs>(v), m);
     if (c == "build_building") return P::buildBuilding(w, std::get<BuildBuildingArgs>(v), m);
     if (c == "remove_building") return P::removeBuilding(w, std::get<WorldPoint>(v), m);
+    if (c == "construct_track") return P::constructTrack(w, std::get<ConstructTrackArgs>(v), m, t);
+    if (c == "remove_track") return P::removeTrack(w, std::get<RemoveTrackArgs>(v), m, t);
+    if (c == "remove_track_range") return P::removeTrackRange(w, std::get<RemoveTrackRangeArgs>(v), m, t);
+    if (c == "change_track_class") return P::changeTrackClass(w, std::get<ChangeTrackClassArgs>(v), m, t);
     return CommandResult::refused(J_String());
 }
 
@@ -227,7 +280,8 @@ const std::vector<std::string>& actionCommandNames() {
         "lay_track",     "erase_track",    "set_signal",  "erase_signal",  "set_platform_rules", "set_switch_rules",
         "build_station", "remove_station_building",       "build_platform", "remove_platform",   "buy_train",
         "place_train",   "reverse_train",  "sell_train",  "rename_train",  "take_off_train", "buy_land",
-        "sell_land",     "build_building", "remove_building"};
+        "sell_land",     "build_building", "remove_building", "construct_track", "remove_track",
+        "remove_track_range", "change_track_class"};
     return names;
 }
 
@@ -270,8 +324,8 @@ ActionOutcome runWorldAction(World& w, const WorldAction& a) {
     o.tick = w.context().clock();
     o.command = a.command;
     o.argsJson = a.argsJson;
-    o.result = dispatch(w, a, CommandMode::Query);
-    if (o.result.ok) o.result = dispatch(w, a, CommandMode::Execute);
+    o.result = dispatch(w, a, CommandMode::Query, &o.track);
+    if (o.result.ok) o.result = dispatch(w, a, CommandMode::Execute, &o.track);
     return o;
 }
 
@@ -288,6 +342,11 @@ std::string actionJsonLine(const ActionOutcome& o) {
     const json args = json::parse(o.argsJson, nullptr, false);
     if (args.is_object())
         for (const auto& [k, v] : args.items()) j[k] = v;
+    if (o.track.hasEnd) {
+        j["end"] = {o.track.end.z, o.track.end.y, o.track.end.x};
+        j["stop"] = std::string(stopName(o.track.stop));
+    }
+    if (o.track.hasPieces) j["pieces"] = o.track.pieces;
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 

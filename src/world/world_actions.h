@@ -19,7 +19,8 @@ struct TrainArg {
 
 using ActionArgs = std::variant<LayTrackArgs, PointArgs, PlatformRulesArgs, SwitchRulesArgs, WorldPoint,
                                 BuildPlatformArgs, PlatformRef, BuyTrainArgs, PlaceTrainArgs, TrainArg,
-                                RenameTrainArgs, LandRectArgs, BuildBuildingArgs>;
+                                RenameTrainArgs, LandRectArgs, BuildBuildingArgs, ConstructTrackArgs, RemoveTrackArgs,
+                                RemoveTrackRangeArgs, ChangeTrackClassArgs>;
 
 struct WorldAction {
     int32_t index = 0;          // place in the file's list, from 0
@@ -36,6 +37,7 @@ struct ActionOutcome {
     std::string command;
     CommandResult result;
     std::string argsJson;
+    TrackReport track;  // construction commands: end and stop, or the pieces
 };
 
 // The command names, in the order the documentation lists them.

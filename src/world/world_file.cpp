@@ -14,6 +14,7 @@
 #include "game/slot_validator.h"
 #include "game/slots.h"
 #include "map/land_codes.h"
+#include "map/map.h"
 #include "rail/bunki.h"
 #include "support/errors.h"
 #include "support/vel_jlib_geometry.h"
@@ -145,13 +146,31 @@ int32_t colour(const json& v, const std::string& path) {
     return int32_t(std::stol(s.substr(1), nullptr, 16));
 }
 
+// Every vertex: flat height plus each hill's share, clamped to 16 bits
+// (-32768 would mark sea).
+void applyHills(const WorldSpec& s) {
+    if (s.hills.empty()) return;
+    for (int32_t sy = 0; sy <= s.rows; ++sy)
+        for (int32_t sx = 0; sx <= s.columns; ++sx) {
+            double z = 80;
+            for (const WorldHill& h : s.hills) {
+                const double dy = sy - h.cy, dx = sx - h.cx, r2 = double(h.radius) * h.radius;
+                const double d2 = dy * dy + dx * dx;
+                if (d2 >= r2) continue;
+                const double f = 1.0 - d2 / r2;
+                z += std::round(double(h.height) * f * f);
+            }
+            Map::setSLv(sy, sx, int32_t(std::clamp(z, -32767.0, 32767.0)));
+        }
+}
+
 WorldSpec parseDescription(const json& j) {
     WorldSpec s;
     if (!j.is_object()) fail("", "the file must hold a JSON object");
     onlyKeys(j, "", {"map", "time_scale", "slot_minutes", "fund", "land_areas", "land_values", "track", "stations", "buildings",
                      "switches", "trains", "trips", "actions"});
     const json& map = need(j, "", "map");
-    onlyKeys(map, "map", {"rows", "columns", "mesh_size", "grid", "land", "flat_height", "seed"});
+    onlyKeys(map, "map", {"rows", "columns", "mesh_size", "grid", "land", "flat_height", "hills", "seed"});
     s.rows = int32_t(intField(map, "map", "rows", 1, 32767));
     s.columns = int32_t(intField(map, "map", "columns", 1, 32767));
     s.meshSize = int32_t(intOr(map, "map", "mesh_size", 1, 32767, 100));
@@ -162,6 +181,22 @@ WorldSpec parseDescription(const json& j) {
     if (map.contains("flat_height") &&
         intIn(map["flat_height"], "map.flat_height", 0, 32767) != 80)
         fail("map.flat_height", "only the new-map height 80 can be built (no terrain tool yet)");
+    if (map.contains("hills")) {
+        const json& h = map["hills"];
+        if (!h.is_array()) fail("map.hills", "must be a list");
+        for (size_t i = 0; i < h.size(); ++i) {
+            const std::string p = "map.hills[" + std::to_string(i) + "]";
+            onlyKeys(h[i], p, {"center", "radius", "height"});
+            const json& c = need(h[i], p, "center");
+            if (!c.is_array() || c.size() != 2) fail(p + ".center", "must be a vertex [my, mx]");
+            WorldHill hill;
+            hill.cy = int32_t(intIn(c[0], p + ".center[0]", 0, s.rows));
+            hill.cx = int32_t(intIn(c[1], p + ".center[1]", 0, s.columns));
+            hill.radius = int32_t(intField(h[i], p, "radius", 1, 32767));
+            hill.height = int32_t(intField(h[i], p, "height", -32767, 32767));
+            s.hills.push_back(hill);
+        }
+    }
     if (map.contains("land")) {
         static const std::pair<const char*, int32_t> kLand[] = {
             {"sea", LAND_SEA}, {"vacant", LAND_VACANT}, {"grass", LAND_GRASS}, {"forest", LAND_FOREST}};
@@ -667,6 +702,7 @@ WorldBuildResult buildWorld(HeadlessWorld& w, const WorldSpec& s) {
         return bad("map: a " + std::to_string(s.rows) + " x " + std::to_string(s.columns) + " map could not be made");
     // A flat map: the map editor's fill, all of one land.
     world.map().setMapTypAll(s.land);
+    applyHills(s);
     if (std::string e = buildWorldLand(world, s); !e.empty()) return bad(e);
     auto& slots = canvas.slots();
     slots.m_sba[SBA_TIME_SCALE] = int8_t(s.timeScale);

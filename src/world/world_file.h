@@ -81,11 +81,20 @@ struct WorldTrip {
     int64_t everyMinutes = 0;
 };
 
+// A round hill: vertices within radius meshes of the centre vertex rise by
+// round(height x (1 - d^2/r^2)^2) dm.
+struct WorldHill {
+    int32_t cy = 0, cx = 0;  // the centre vertex [my, mx]
+    int32_t radius = 1;      // meshes
+    int32_t height = 0;      // dm
+};
+
 struct WorldSpec {
     int32_t rows = 256, columns = 256;
     int32_t meshSize = 100;
     int32_t grid = 50;
     int32_t land = 3;  // the land code the whole flat map starts as (vacant)
+    std::vector<WorldHill> hills;
     int32_t timeScale = 5;
     int32_t slotMinutes = 10;
     int64_t fund = -1;  // -1: the free game's starting funds

@@ -4,6 +4,8 @@
 #include "rail/rail_scan.h"
 #include "rail_fixture.h"
 
+#include <algorithm>
+
 namespace tetsuro::test {
 namespace {
 
@@ -133,6 +135,33 @@ TEST_F(IndexTest, SearchesEqualTheLiteralScans) {
             }
         }
         EXPECT_GT(Rail::count(), 10) << "seed " << seed;
+    }
+}
+
+// The range selection rasterises each candidate piece; the literal asks
+// every mesh of the rectangle in turn. Same pieces, same order.
+TEST_F(IndexTest, RangeSelectionEqualsTheMeshByMeshScan) {
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        RailCore::reset();
+        view.rect = {0, 0, 25600, 25600};
+        TestRandom rnd(seed + 100);
+        for (int step = 0; step < 150; ++step) randomEdit(rnd);
+        int selected = 0;
+        for (int k = 0; k < 40; ++k) {
+            const int64_t my0 = rnd.below(36), mx0 = rnd.below(36);
+            const int64_t my1 = my0 + rnd.below(12), mx1 = mx0 + rnd.below(12);
+            for (int be = 0; be <= 1; ++be) {
+                std::vector<int32_t> literal;
+                for (int64_t my = my0; my <= my1; ++my)
+                    for (int64_t mx = mx0; mx <= mx1; ++mx)
+                        for (int32_t n : Rail::getAllM(my, mx, be))
+                            if (std::find(literal.begin(), literal.end(), n) == literal.end()) literal.push_back(n);
+                EXPECT_EQ(Rail::getAllM_Region(my0, mx0, my1, mx1, be), literal)
+                    << "seed " << seed << " rect " << my0 << "," << mx0 << ".." << my1 << "," << mx1 << " be " << be;
+                selected += int(literal.size());
+            }
+        }
+        EXPECT_GT(selected, 40) << "seed " << seed;
     }
 }
 

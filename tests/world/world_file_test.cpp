@@ -9,12 +9,16 @@
 
 #include "game/slots.h"
 #include "rail/bunki.h"
+#include "rail/rail_search.h"
+#include "rail/rail_store.h"
+#include "map/land_codes.h"
 #include "rail/rail_invariants.h"
 #include "trains/dia_rules.h"
 #include "trains/platform_store.h"
 #include "trains/station_invariants.h"
 #include "trains/train_invariants.h"
 #include "world/headless_world.h"
+#include "map/map.h"
 #include "world/world_file.h"
 #include "example_files.h"
 
@@ -59,6 +63,71 @@ TEST(WorldFile, TheShuttleExampleBuildsWithItsSettingsRulesAndTrain) {
     }
     const bool aFirst = Dia::hasDepartureMark(Form::m_DD[0][5]);
     EXPECT_TRUE(Dia::hasDepartureMark(Form::m_DD[aFirst ? 1 : 0][2]));
+}
+
+TEST(WorldFile, HillsRaiseTheVerticesAroundTheirCentres) {
+    HeadlessWorld w(HeadlessGameOptions{});
+    const char* text = R"({"map": {"rows": 32, "columns": 32, "flat_height": 80, "hills": [
+        {"center": [10, 10], "radius": 4, "height": 100},
+        {"center": [10, 13], "radius": 2, "height": -40},
+        {"center": [30, 30], "radius": 5, "height": 32767}, {"center": [30, 30], "radius": 5, "height": 32767}]}})";
+    const WorldBuildResult r = buildWorldFromText(w, text);
+    ASSERT_TRUE(r.ok) << r.error;
+    auto scope = w.world().activate();
+    const struct {
+        int sy, sx, z;
+    } cases[] = {
+        {10, 10, 180},            // the top
+        {10, 8, 80 + 56},         // d 2 of 4: 100 x 0.75^2 = 56.25
+        {10, 6, 80},              // d = r: no share
+        {10, 12, 80 + 56 - 23},   // both: -40 x (1 - 1/4)^2 = -22.5, rounded away from 0
+        {10, 13, 80 - 40 + 19},   // the hollow's bottom, still on the first hill's slope (d 3: 19.1)
+        {30, 30, 32767},          // clamped
+        {0, 0, 80},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Map::getZ(c.sy, c.sx), c.z) << c.sy << "," << c.sx;
+    // A centre off the map is refused with its place.
+    HeadlessWorld w2(HeadlessGameOptions{});
+    const WorldBuildResult bad = buildWorldFromText(
+        w2, R"({"map": {"rows": 8, "columns": 8, "hills": [{"center": [9, 1], "radius": 2, "height": 5}]}})");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.error.rfind("map.hills[0].center[0]", 0), 0u) << bad.error;
+}
+
+TEST(WorldFile, TheConstructionExampleBuildsEachModeAndPaysExactlyItsCharges) {
+    HeadlessWorld w(HeadlessGameOptions{});
+    const WorldBuildResult r = buildWorldFromText(w, example("construction.json"));
+    ASSERT_TRUE(r.ok) << r.error;
+    expectSound();
+    ASSERT_EQ(r.actions.size(), 9u);  // the build-time ones
+    int64_t paid = 0;
+    for (const ActionOutcome& o : r.actions) {
+        SCOPED_TRACE(o.index);
+        EXPECT_EQ(o.result.ok, o.index != 4);
+        if (o.result.ok) paid += o.result.cost;
+        if (o.command == "construct_track") {
+            EXPECT_EQ(stopName(o.track.stop), "target");
+        }
+    }
+    EXPECT_EQ(r.actions[4].result.message.toUtf8(), "資金が足りません");
+    EXPECT_EQ(r.actions[8].result.cost, 20);
+    EXPECT_EQ(r.summary.fund, 300000 - paid);
+    auto scope = w.world().activate();
+    // Along the main line: ground, cutting, tunnel, cutting, elevated, embankment.
+    std::string kinds;
+    for (int x = 1125; x < 11050; x += 100) {  // between the joints
+        const auto on = Rail::getAll_RYX(2050, x);
+        ASSERT_EQ(on.size(), 1u) << x;
+        const char k = char('0' + Rail::m_typ[size_t(on[0])]);
+        if (kinds.empty() || kinds.back() != k) kinds += k;
+    }
+    EXPECT_EQ(kinds, "023210");
+    EXPECT_EQ(Map::getTyp(20, 43), LAND_TUNNEL_MOUTH);
+    EXPECT_EQ(Map::getTyp(20, 56), LAND_TUNNEL_MOUTH);
+    EXPECT_EQ(Map::getTyp(20, 50), LAND_VACANT);
+    // The middle of the three pieces on row 30 is gone, its land the company's.
+    EXPECT_TRUE(Rail::getAll_RYX(3050, 2550).empty());
+    EXPECT_EQ(Map::getTyp(30, 25), LAND_OWNED);
 }
 
 TEST(WorldFile, TheBranchExampleSetsItsSwitchForOneSlot) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/game_clock.h"
+#include "rail/rail_invariants.h"
 #include "support/connector.h"
 #include "trains/station_store.h"
 #include "trains/train_store.h"
@@ -166,6 +167,25 @@ TEST(WorldState, RemovingThePlatformUnderAStandingTrainTakesItOff) {
     EXPECT_TRUE(PlayerCommands::sellTrain(world, 0, CommandMode::Execute).ok);
 }
 
+TEST(WorldState, RemovingTrackUnderAStandingTrainTakesItOff) {
+    auto w = build(readExampleFile("shuttle.json"));
+    World& world = w->world->world();
+    auto scope = world.activate();
+    const int32_t ti = Train::toIndex(0);
+    ASSERT_TRUE(Train::isPlaced(ti));
+    TrackReport report;
+    const CommandResult r =
+        PlayerCommands::removeTrack(world, RemoveTrackArgs{{5000, 11000}, false}, CommandMode::Execute, &report);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(report.pieces.size(), 1u);
+    EXPECT_EQ(r.cost, 20);
+    EXPECT_FALSE(Train::isPlaced(ti));
+    ASSERT_EQ(w->recorder.events.size(), 1u);
+    EXPECT_EQ(w->recorder.events[0].kind, 'O');
+    const auto problems = checkRailInvariants();
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 TEST(WorldState, QueriesChangeNothingAndRefusalsChangeNothing) {
     auto w = build(readExampleFile("shuttle.json"));
     World& world = w->world->world();
@@ -200,6 +220,15 @@ TEST(WorldState, QueriesChangeNothingAndRefusalsChangeNothing) {
         {"rename", [&](CommandMode m) { return P::renameTrain(world, {0, J_String::fromUtf8("急行")}, m); }, true},
         {"take off", [&](CommandMode m) { return P::takeOffTrain(world, 0, m); }, true},
         {"take off no train", [&](CommandMode m) { return P::takeOffTrain(world, 7, m); }, false},
+        {"construct", [&](CommandMode m) { return P::constructTrack(world, {TrackMode::Ground, 0, 9, false, {6050, 10050}, {6050, 12050}}, m); }, true},
+        {"construct from no last end", [&](CommandMode m) { return P::constructTrack(world, {TrackMode::Ground, 0, 9, true, {}, {6050, 12050}}, m); }, false},
+        {"construct nothing", [&](CommandMode m) { return P::constructTrack(world, {TrackMode::Elevated, 0, 100, false, {6050, 10050}, {6050, 10060}}, m); }, false},
+        {"remove track", [&](CommandMode m) { return P::removeTrack(world, {{5000, 20000}, false}, m); }, true},
+        {"remove no track", [&](CommandMode m) { return P::removeTrack(world, {{100, 100}, false}, m); }, false},
+        {"remove elevated track", [&](CommandMode m) { return P::removeTrack(world, {{5000, 20000}, true}, m); }, false},
+        {"remove a range", [&](CommandMode m) { return P::removeTrackRange(world, {{49, 190}, {51, 210}, false}, m); }, true},
+        {"change class", [&](CommandMode m) { return P::changeTrackClass(world, {{50, 150}, {50, 160}, 30, false}, m); }, true},
+        {"change class of nothing", [&](CommandMode m) { return P::changeTrackClass(world, {{10, 10}, {11, 11}, 30, false}, m); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,6 +320,13 @@ TEST(WorldState, BadActionsAreRefusedWithTheirPlace) {
         {R"({"command": "sell_train", "train": 1, "colour": 3})", "actions[0].colour"},
         {R"({"command": "sell_train", "train": 1, "at_hour": -1})", "actions[0].at_hour"},
         {R"({"command": "set_platform_rules", "station": 0, "platform": 0, "rules_repeat": ""})", "actions[0]"},
+        {R"({"command": "construct_track", "mode": "ground", "gradient": 10, "from": [0, 0], "to": [0, 100]})", "actions[0].gradient"},
+        {R"({"command": "construct_track", "mode": "tunnel", "gradient": 15, "from": [0, 0], "to": [0, 100]})", "multiple of 10"},
+        {R"({"command": "construct_track", "mode": "tunnel", "gradient": 60, "from": [0, 0], "to": [0, 100]})", "actions[0].gradient"},
+        {R"({"command": "construct_track", "mode": "bridge", "from": [0, 0], "to": [0, 100]})", "actions[0].mode"},
+        {R"({"command": "construct_track", "mode": "ground", "from": "first", "to": [0, 100]})", "actions[0].from"},
+        {R"({"command": "change_track_class", "from": [0, 0], "to": [1, 1], "class": 2})", "actions[0].class"},
+        {R"({"command": "remove_track", "at": [0, 0], "elevated": 1})", "actions[0].elevated"},
     };
     for (const auto& c : cases) {
         WorldAction a;
