@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
 #include "rail/rail_store.h"
@@ -80,11 +81,16 @@ bool moveRail(int32_t ti, int32_t rb) {
     if (!sectionFreeFor(ti, rb)) return false;
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
+    // A rail of the section the head is in adds nothing to what the train
+    // holds (it holds the sections of all the rails it is on).
+    const int32_t hs = Rail::getHS(rb);
+    const bool sameSection = hs == Rail::getHS(Train_rs::m_ari[head]) &&
+                             (!Heisoku::isValid(hs) || Heisoku::m_ti[static_cast<size_t>(hs)] == ti);
     path.push(rb);
     Train_rs::m_ari[head] = rb;
     Train_rs::m_arp[head] += Rail::length_um(rb);
     Train_rs::m_aseq[head] = path.newest();
-    claimSections(ti);
+    if (!sameSection) claimSections(ti);
     // Ends that waited at the old rail's end go on behind the head.
     moveChain(ti, 0);
     return true;
