@@ -86,13 +86,17 @@ bool moveRail(int32_t ti, int32_t rb) {
     const int32_t hs = Rail::getHS(rb);
     const bool sameSection = hs == Rail::getHS(Train_rs::m_ari[head]) &&
                              (!Heisoku::isValid(hs) || Heisoku::m_ti[static_cast<size_t>(hs)] == ti);
+    const int64_t overrun = -Train_rs::m_arp[head];
     path.push(rb);
     Train_rs::m_ari[head] = rb;
     Train_rs::m_arp[head] += Rail::length_um(rb);
     Train_rs::m_aseq[head] = path.newest();
     if (!sameSection) claimSections(ti);
-    // Ends that waited at the old rail's end go on behind the head.
-    moveChain(ti, 0);
+    // Ends that waited at the old rail's end go on behind the head. Every
+    // other end lies at least the length of a car less its 2-unit gap
+    // behind the head, so none can have reached the old rail's end when the
+    // head ran past it by less than that.
+    if (overrun >= (int64_t{carLength(ti)} - 2) * kTrackUnitsPerDm) moveChain(ti, 0);
     return true;
 }
 
