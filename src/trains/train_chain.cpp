@@ -43,12 +43,15 @@ int64_t length_cm(int32_t ti) { return int64_t{carCount(ti)} * carLength(ti); }
 
 int64_t length_um(int32_t ti) { return length_cm(ti) * kTrackUnitsPerDm; }
 
-bool moveChain(int32_t ti, int64_t l) {
+namespace {
+
+bool moveEnds(int32_t ti, int64_t l, bool withHead) {
     if (!isPlaced(ti)) return false;
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
+            if (e == head && !withHead) continue;
             int64_t p = Train_rs::m_arp[e] - l;
             if (e != head) {
                 const int64_t s = followPath(path, Train_rs::m_aseq[e], p, l < 0);
@@ -72,6 +75,21 @@ bool moveChain(int32_t ti, int64_t l) {
     path.trimOlder(tail);
     if (changed) claimSections(ti);
     return Train_rs::m_arp[head] <= 0;
+}
+
+}  // namespace
+
+bool moveChain(int32_t ti, int64_t l) { return moveEnds(ti, l, true); }
+
+void moveTrailing(int32_t ti, int64_t l) { moveEnds(ti, l, false); }
+
+void enterRailAt(int32_t ti, int32_t rb, int64_t pos) {
+    TrainPath& path = m_path[static_cast<size_t>(ti)];
+    const size_t head = front(headCar(ti));
+    path.push(rb);
+    Train_rs::m_ari[head] = rb;
+    Train_rs::m_arp[head] = pos;
+    Train_rs::m_aseq[head] = path.newest();
 }
 
 bool moveRail(int32_t ti, int32_t rb) {

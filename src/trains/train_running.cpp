@@ -573,24 +573,46 @@ int64_t TrainRunner::plainJointTicks(int32_t ti) {
     return s.next >= 0 ? s.ticks : kNever;
 }
 
-void TrainRunner::crossPlainJoint(int32_t ti) {
-    // What the event pass does at such a rail end: the head onto the next
-    // rail (its own section: never refused), no platform found there.
-    Train::moveRail(ti, Train::plainNextRail(Train::headRef(ti)));
-    Train::searchForm(ti);
-    invalidate(ti);
-    ++m_stats.plainJoints;
-}
-
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
+    if (plainJointTicks(ti) > k) return advanceOne(ti, k);
+    // Across the plain rail ends reached by k, at steady speed v, as the
+    // literal stepper's steps and rail-end events would go: at each end the
+    // head goes on to the next rail by what it ran past the end (unless
+    // m_NP cut the move short there), the platform search finds nothing,
+    // and the run starts afresh at the same speed. The trailing ends follow
+    // in one move at the end: they run the same distance along the path.
+    const size_t i = at(ti);
+    const int64_t v = Train::m_SP[i];
+    const bool noPlatform = Train::m_NF[i] == Train::kNoPlatform;
+    int64_t used = 0, moved = 0;
+    int32_t ref = Train::headRef(ti);
+    int64_t hp = Train::headPos(ti);
+    int64_t np = Train::m_NP[i];
+    int64_t steps = 0;
     while (true) {
-        const int64_t j = plainJointTicks(ti);
-        if (j > k) return advanceOne(ti, k);
-        advanceOne(ti, j);
-        crossPlainJoint(ti);
-        k -= j;
-        if (k == 0) return false;
+        const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
+        if (s.next < 0 || used + s.ticks > k) break;
+        used += s.ticks;
+        moved += s.moved;
+        ++steps;
+        Train::enterRailAt(ti, s.next, s.hp);
+        ref = s.next;
+        hp = s.hp;
+        np = s.np;
     }
+    Train::m_NP[i] = np;
+    Train::moveTrailing(ti, moved);
+    m_stats.plainJoints += steps;
+    m_stats.trainSteps += steps;
+    m_stats.trainTicks += used;
+    m_moved[i] = 1;
+    invalidate(ti);
+    if (const int64_t cost = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti)) * used;
+        cost > 0) {
+        Timer timer(m_profiling, m_stats.nsCosts);
+        m_finance.addExpense(ti, cost);
+    }
+    return used < k && advanceOne(ti, k - used);
 }
 
 void TrainRunner::lazyBegin() {
