@@ -558,23 +558,25 @@ int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
     }
 }
 
-int64_t TrainRunner::plainJointTicks(int32_t ti) {
+bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
     const size_t i = at(ti);
     const int64_t v = Train::m_SP[i];
     const int8_t phase = Train::m_ac[i];
-    if (v <= 0 || phase == Train::kBraking) return kNever;
-    // Steady running only (runFor's constant-speed case at the limit).
-    const int64_t L = Train::getMaxSP_um(ti);
-    if (v > L || (v < L && phase != Train::kToBrakingPoint)) return kNever;
+    if (v <= 0 || phase == Train::kBraking) return false;
     const int64_t hp = Train::headPos(ti);
     const int64_t np = Train::m_NP[i];
-    if (std::min(hp, np) <= 0) return kNever;
-    const Stretch s = steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v);
-    return s.next >= 0 ? s.ticks : kNever;
+    const int64_t d = std::min(hp, np);
+    // The cheap tests first: most trains are brought up to date short of
+    // their rail's end.
+    if (d <= 0 || ceilDiv(d, v) > k) return false;
+    // Steady running only (runFor's constant-speed case at the limit).
+    const int64_t L = Train::getMaxSP_um(ti);
+    if (v > L || (v < L && phase != Train::kToBrakingPoint)) return false;
+    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
 }
 
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
-    if (plainJointTicks(ti) > k) return advanceOne(ti, k);
+    if (!reachesPlainJoint(ti, k)) return advanceOne(ti, k);
     // Across the plain rail ends reached by k, at steady speed v, as the
     // literal stepper's steps and rail-end events would go: at each end the
     // head goes on to the next rail by what it ran past the end (unless
@@ -612,7 +614,12 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
         Timer timer(m_profiling, m_stats.nsCosts);
         m_finance.addExpense(ti, cost);
     }
-    return used < k && advanceOne(ti, k - used);
+    const bool event = used < k && advanceOne(ti, k - used);
+    // The bound worked out afresh, as after a rail-end event, so that the
+    // cached bound and run a call leaves behind do not depend on where the
+    // call ended. (The limit is the one the train ran at: nothing to lower.)
+    if (!event) boundFor(ti, kNever);
+    return event;
 }
 
 void TrainRunner::lazyBegin() {

@@ -163,10 +163,9 @@ private:
     // Corridors (lazy stepper): a train at steady speed runs across rail
     // ends that decide nothing (Train::plainNextRail) inside its step; the
     // literal stepper stops at each of them. The bound of such a train, past
-    // those ends; the ticks to the end ahead when it is one of them (kNever
-    // otherwise).
+    // those ends; whether it reaches one of them within k ticks.
     int64_t corridorBound(int32_t ti, int64_t v);
-    int64_t plainJointTicks(int32_t ti);
+    bool reachesPlainJoint(int32_t ti, int64_t k);
     // One train through k ticks across the plain rail ends on its way; true
     // when it reached a decision point at the end.
     bool runThrough(int32_t ti, int64_t k);
