@@ -85,6 +85,7 @@ void add(RunningStats& a, const RunningStats& b) {
     a.steps += b.steps;
     a.trainSteps += b.trainSteps;
     a.events += b.events;
+    a.plainJoints += b.plainJoints;
     for (size_t k = 0; k < std::size(a.byKind); ++k) a.byKind[k] += b.byKind[k];
     a.trainTicks += b.trainTicks;
     a.heldTicks += b.heldTicks;
@@ -211,6 +212,9 @@ int runCase(Layout layout, int64_t pieces, int64_t trains, int64_t hours, int64_
     for (size_t k = 0; k < std::size(s.byKind); ++k)
         printFigure(base + "events_per_day." + runningEventName(RunningEventKind(k)), double(s.byKind[k]) / days,
                     "events/day", work);
+    // Rail ends the lazy stepper ran across inside a step (each one an
+    // event of the literal stepper's).
+    printFigure(base + "plain_joints_per_day", double(s.plainJoints) / days, "rail ends/day", work);
     printFigure(base + "train_steps_per_day", double(s.trainSteps) / days, "train steps/day", work);
     printFigure(base + "held_share", ratio(double(s.heldTicks), double(s.trainTicks)), "fraction", work);
     printFigure(base + "peak_rss_mb", peakRssMB(), "MB", work);

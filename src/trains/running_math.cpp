@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "support/int_math.h"
 
@@ -105,7 +106,15 @@ int64_t speedAt(const Motion& m, int64_t tau) {
     return std::max<int64_t>(0, m.v0 + m.a * tau);
 }
 
-int64_t distanceAt(const Motion& m, int64_t tau) { return static_cast<int64_t>(doubledDistance(m, tau) / 2); }
+int64_t distanceAt(const Motion& m, int64_t tau) {
+    // Steady running, the common case, needs no wide arithmetic: speeds
+    // and run lengths both fit in 32 bits.
+    if (tau > 0 && (m.a == 0 || (m.a > 0 && m.v0 >= m.cap))) {
+        const int64_t v = m.a == 0 ? m.v0 : m.cap;
+        if (v >= 0 && v <= INT32_MAX && tau <= INT32_MAX) return v * tau;
+    }
+    return static_cast<int64_t>(doubledDistance(m, tau) / 2);
+}
 
 int64_t timeToCover(const Motion& m, int64_t from, int64_t d, int64_t horizon) {
     if (horizon <= from || d <= 0) return d <= 0 && horizon > from ? from + 1 : -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
 #include "rail/rail_store.h"
@@ -42,12 +43,15 @@ int64_t length_cm(int32_t ti) { return int64_t{carCount(ti)} * carLength(ti); }
 
 int64_t length_um(int32_t ti) { return length_cm(ti) * kTrackUnitsPerDm; }
 
-bool moveChain(int32_t ti, int64_t l) {
+namespace {
+
+bool moveEnds(int32_t ti, int64_t l, bool withHead) {
     if (!isPlaced(ti)) return false;
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
+            if (e == head && !withHead) continue;
             int64_t p = Train_rs::m_arp[e] - l;
             if (e != head) {
                 const int64_t s = followPath(path, Train_rs::m_aseq[e], p, l < 0);
@@ -73,6 +77,21 @@ bool moveChain(int32_t ti, int64_t l) {
     return Train_rs::m_arp[head] <= 0;
 }
 
+}  // namespace
+
+bool moveChain(int32_t ti, int64_t l) { return moveEnds(ti, l, true); }
+
+void moveTrailing(int32_t ti, int64_t l) { moveEnds(ti, l, false); }
+
+void enterRailAt(int32_t ti, int32_t rb, int64_t pos) {
+    TrainPath& path = m_path[static_cast<size_t>(ti)];
+    const size_t head = front(headCar(ti));
+    path.push(rb);
+    Train_rs::m_ari[head] = rb;
+    Train_rs::m_arp[head] = pos;
+    Train_rs::m_aseq[head] = path.newest();
+}
+
 bool moveRail(int32_t ti, int32_t rb) {
     if (!isPlaced(ti) || !Rail::isValidRef(rb)) return false;
     // Only the section the head enters can be new to the train; the others
@@ -80,13 +99,22 @@ bool moveRail(int32_t ti, int32_t rb) {
     if (!sectionFreeFor(ti, rb)) return false;
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
+    // A rail of the section the head is in adds nothing to what the train
+    // holds (it holds the sections of all the rails it is on).
+    const int32_t hs = Rail::getHS(rb);
+    const bool sameSection = hs == Rail::getHS(Train_rs::m_ari[head]) &&
+                             (!Heisoku::isValid(hs) || Heisoku::m_ti[static_cast<size_t>(hs)] == ti);
+    const int64_t overrun = -Train_rs::m_arp[head];
     path.push(rb);
     Train_rs::m_ari[head] = rb;
     Train_rs::m_arp[head] += Rail::length_um(rb);
     Train_rs::m_aseq[head] = path.newest();
-    claimSections(ti);
-    // Ends that waited at the old rail's end go on behind the head.
-    moveChain(ti, 0);
+    if (!sameSection) claimSections(ti);
+    // Ends that waited at the old rail's end go on behind the head. Every
+    // other end lies at least the length of a car less its 2-unit gap
+    // behind the head, so none can have reached the old rail's end when the
+    // head ran past it by less than that.
+    if (overrun >= (int64_t{carLength(ti)} - 2) * kTrackUnitsPerDm) moveChain(ti, 0);
     return true;
 }
 

@@ -35,6 +35,12 @@ int64_t length_um(int32_t ti);
 // changed rail. True when the head's front end has reached the end of its
 // rail (position <= 0). O(cars + rails passed); no allocation.
 bool moveChain(int32_t ti, int64_t l);
+// The run across rail ends that decide nothing (train_running.cpp): the
+// head's front end put straight onto rb, a rail of the section it is in
+// (nothing to claim), at pos; and the other ends moved l on behind it along
+// the path, the head left where it is, with moveChain's section rule.
+void enterRailAt(int32_t ti, int32_t rb, int64_t pos);
+void moveTrailing(int32_t ti, int64_t l);
 // Puts the head's front end onto rb (a rail in the car's direction, see
 // train_direction.h: the onto() of a successor of the head's rail end); its
 // position grows by rb's length. Refused (false, nothing changed) when a

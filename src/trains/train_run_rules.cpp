@@ -127,6 +127,19 @@ int64_t sectionChangeDistance(int32_t ti) {
     return -1;
 }
 
+int32_t plainNextRail(int32_t ref) {
+    const int32_t t = TrainDirection::travel(ref);
+    if (Rail::getConnect(t, 1) >= 0) return -1;
+    const int32_t c = Rail::getConnect(t, 0);
+    if (c < 0) return -1;
+    const int32_t rb = TrainDirection::onto(c);
+    if (Rail::getHS(rb) != Rail::getHS(ref) || Rail::getMaxSP_km(rb) != Rail::getMaxSP_km(ref)) return -1;
+    const PlatformIndex& index = platformTables().index;
+    const int32_t ri = RailRef::index(rb);
+    if (!index.onRail(ri).empty() || !index.formsEndingOn(ri).empty()) return -1;
+    return rb;
+}
+
 bool advance(int32_t ti, int64_t l) {
     const size_t i = at(ti);
     l = std::clamp<int64_t>(l, 0, std::max<int64_t>(0, m_NP[i]));

@@ -64,6 +64,12 @@ int64_t pullOutNP(int32_t ti, int32_t fi);
 // before the head enters another rail.
 int64_t sectionChangeDistance(int32_t ti);
 
+// The rail a head on ref runs on to when the end of ref decides nothing:
+// one way on (no switch), the same block section (nothing to claim, no
+// signal passed) and speed limit, and no platform on the next rail (none
+// to look for, no panel to tell). -1 when the end may decide something.
+int32_t plainNextRail(int32_t ref);
+
 // Moves the train l track units, at most m_NP; true when the head has
 // reached the end of its rail or m_NP is used up.
 bool advance(int32_t ti, int64_t l);

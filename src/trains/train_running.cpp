@@ -168,6 +168,11 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
     } else if (m.a > 0) {
         bound = ceilDiv(L - sp, m.a);
     }
+    if (!m_literal && m.a == 0 && sp > 0) {
+        const int64_t t = corridorBound(ti, sp);
+        if (t < std::numeric_limits<int32_t>::max()) Train::m_iNextCount[i] = static_cast<int32_t>(t);
+        return std::min(cnt, t);
+    }
     int64_t t = bound;
     const int64_t horizon = bound != kNever ? r.tau + bound : kNever;
     const int64_t reach = Running::timeToCover(m, r.tau, D, horizon);
@@ -469,9 +474,8 @@ bool TrainRunner::zeroStepStuck(bool changed) {
 
 void TrainRunner::schedule(int32_t ti, int64_t tick) {
     m_next[at(ti)] = tick;
-    if (tick == kNever) return;
-    m_heap.emplace_back(tick, ti);
-    std::push_heap(m_heap.begin(), m_heap.end(), std::greater<>());
+    if (tick >= TickQueue::kMaxTick) return;
+    m_heap.push(tick, ti);
 }
 
 void TrainRunner::scheduleFromNow(int32_t ti) {
@@ -482,7 +486,140 @@ void TrainRunner::scheduleFromNow(int32_t ti) {
 bool TrainRunner::sync(int32_t ti, int64_t t) {
     const int64_t k = t - m_last[at(ti)];
     m_last[at(ti)] = t;
-    return k > 0 && advanceOne(ti, k);
+    return k > 0 && runThrough(ti, k);
+}
+
+namespace {
+
+// Corridors are cut after this many rails or ticks, so that a loop of
+// plain track with nothing on it is not followed round for ever.
+constexpr int kCorridorRails = 64;
+constexpr int64_t kCorridorTicks = int64_t{1} << 30;
+
+// A stretch of steady running at speed v from a head at hp on ref with hp
+// to its rail's end and np to its next stop or braking point: the ticks to
+// the first point where something may be decided, and when that point is a
+// rail end that decides nothing, the rail beyond it and hp and np once on
+// it (next -1 otherwise). The head runs on past a rail end by what it ran
+// beyond it in its last tick unless np cut the move short there; with no
+// platform ahead np starts afresh at the new rail's length, as the
+// platform search leaves it.
+struct Stretch {
+    int64_t ticks = 0;
+    int64_t moved = 0;
+    int32_t next = -1;
+    int64_t hp = 0;
+    int64_t np = 0;
+};
+
+Stretch steadyStretch(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
+    Stretch s;
+    s.ticks = ceilDiv(std::min(hp, np), v);
+    s.moved = std::min(v * s.ticks, np);
+    hp -= s.moved;
+    np -= s.moved;
+    // Still on the rail (the stop point came first), or at a platform or
+    // braking point as the rail ends: an event of its own.
+    if (hp > 0 || (np <= 0 && !noPlatform)) return s;
+    const int32_t rb = Train::plainNextRail(ref);
+    if (rb < 0) return s;
+    hp += Rail::length_um(rb);
+    if (noPlatform) np = Rail::length_um(rb);
+    // Nothing left to run on the new rail: a decision at once.
+    if (std::min(hp, np) <= 0) return s;
+    s.next = rb;
+    s.hp = hp;
+    s.np = np;
+    return s;
+}
+
+}  // namespace
+
+int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
+    const size_t i = at(ti);
+    const bool noPlatform = Train::m_NF[i] == Train::kNoPlatform;
+    int32_t ref = Train::headRef(ti);
+    int64_t hp = Train::headPos(ti);
+    int64_t np = Train::m_NP[i];
+    // The tail's next section change: the lazy stepper brings the train up
+    // to date there. Corridor rails share the head's section, so none lies
+    // beyond the rails the train already stands on.
+    int64_t ds = Train::sectionChangeDistance(ti);
+    int64_t ticks = 0;
+    for (int n = 0;; ++n) {
+        const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
+        if (ds > 0 && ds <= v * s.ticks) return ticks + ceilDiv(ds, v);
+        ticks += s.ticks;
+        if (s.next < 0 || n + 1 >= kCorridorRails || ticks >= kCorridorTicks) return ticks;
+        if (ds > 0) ds -= s.moved;
+        ref = s.next;
+        hp = s.hp;
+        np = s.np;
+    }
+}
+
+bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
+    const size_t i = at(ti);
+    const int64_t v = Train::m_SP[i];
+    const int8_t phase = Train::m_ac[i];
+    if (v <= 0 || phase == Train::kBraking) return false;
+    const int64_t hp = Train::headPos(ti);
+    const int64_t np = Train::m_NP[i];
+    const int64_t d = std::min(hp, np);
+    // The cheap tests first: most trains are brought up to date short of
+    // their rail's end.
+    if (d <= 0 || ceilDiv(d, v) > k) return false;
+    // Steady running only (runFor's constant-speed case at the limit).
+    const int64_t L = Train::getMaxSP_um(ti);
+    if (v > L || (v < L && phase != Train::kToBrakingPoint)) return false;
+    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
+}
+
+bool TrainRunner::runThrough(int32_t ti, int64_t k) {
+    if (!reachesPlainJoint(ti, k)) return advanceOne(ti, k);
+    // Across the plain rail ends reached by k, at steady speed v, as the
+    // literal stepper's steps and rail-end events would go: at each end the
+    // head goes on to the next rail by what it ran past the end (unless
+    // m_NP cut the move short there), the platform search finds nothing,
+    // and the run starts afresh at the same speed. The trailing ends follow
+    // in one move at the end: they run the same distance along the path.
+    const size_t i = at(ti);
+    const int64_t v = Train::m_SP[i];
+    const bool noPlatform = Train::m_NF[i] == Train::kNoPlatform;
+    int64_t used = 0, moved = 0;
+    int32_t ref = Train::headRef(ti);
+    int64_t hp = Train::headPos(ti);
+    int64_t np = Train::m_NP[i];
+    int64_t steps = 0;
+    while (true) {
+        const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
+        if (s.next < 0 || used + s.ticks > k) break;
+        used += s.ticks;
+        moved += s.moved;
+        ++steps;
+        Train::enterRailAt(ti, s.next, s.hp);
+        ref = s.next;
+        hp = s.hp;
+        np = s.np;
+    }
+    Train::m_NP[i] = np;
+    Train::moveTrailing(ti, moved);
+    m_stats.plainJoints += steps;
+    m_stats.trainSteps += steps;
+    m_stats.trainTicks += used;
+    m_moved[i] = 1;
+    invalidate(ti);
+    if (const int64_t cost = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti)) * used;
+        cost > 0) {
+        Timer timer(m_profiling, m_stats.nsCosts);
+        m_finance.addExpense(ti, cost);
+    }
+    const bool event = used < k && advanceOne(ti, k - used);
+    // The bound worked out afresh, as after a rail-end event, so that the
+    // cached bound and run a call leaves behind do not depend on where the
+    // call ended. (The limit is the one the train ran at: nothing to lower.)
+    if (!event) boundFor(ti, kNever);
+    return event;
 }
 
 void TrainRunner::lazyBegin() {
@@ -525,7 +662,7 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
     {
         Timer timer(m_profiling, m_stats.nsRunning);
         while (true) {
-            const int64_t t = m_heap.empty() ? kNever : m_heap.front().first;
+            const int64_t t = m_heap.empty() ? kNever : m_heap.topTick();
             if (t > target) {
                 clock() = target;
                 break;
@@ -533,10 +670,9 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
             clock() = t;
             ++m_stats.steps;
             m_due.clear();
-            while (!m_heap.empty() && m_heap.front().first == t) {
-                const int32_t ti = m_heap.front().second;
-                std::pop_heap(m_heap.begin(), m_heap.end(), std::greater<>());
-                m_heap.pop_back();
+            while (!m_heap.empty() && m_heap.topTick() == t) {
+                const int32_t ti = m_heap.topTrain();
+                m_heap.pop();
                 if (Train::isPlaced(ti) && m_next[at(ti)] == t) m_due.push_back(ti);
             }
             std::sort(m_due.begin(), m_due.end());

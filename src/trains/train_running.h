@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "trains/running_math.h"
+#include "trains/tick_queue.h"
 
 namespace tetsuro {
 
@@ -79,6 +80,7 @@ struct RunningStats {
     int64_t steps = 0;        // steps made
     int64_t trainSteps = 0;   // trains moved over all steps
     int64_t events = 0;       // decision points dealt with
+    int64_t plainJoints = 0;  // rail ends crossed inside a step (lazy stepper)
     int64_t byKind[static_cast<size_t>(RunningEventKind::Count)] = {};
     int64_t trainTicks = 0;   // ticks of placed trains
     int64_t heldTicks = 0;    // of those, waiting at a held section
@@ -158,6 +160,15 @@ private:
     void schedule(int32_t ti, int64_t tick);
     void scheduleFromNow(int32_t ti);
     bool sync(int32_t ti, int64_t t);
+    // Corridors (lazy stepper): a train at steady speed runs across rail
+    // ends that decide nothing (Train::plainNextRail) inside its step; the
+    // literal stepper stops at each of them. The bound of such a train, past
+    // those ends; whether it reaches one of them within k ticks.
+    int64_t corridorBound(int32_t ti, int64_t v);
+    bool reachesPlainJoint(int32_t ti, int64_t k);
+    // One train through k ticks across the plain rail ends on its way; true
+    // when it reached a decision point at the end.
+    bool runThrough(int32_t ti, int64_t k);
     void lazyBegin();
     void lazyEnd();
     int64_t lazyNextCount(int64_t cnt);
@@ -198,7 +209,7 @@ private:
     // decision point, the heap of those, and scratch lists.
     std::vector<int64_t> m_last;
     std::vector<int64_t> m_next;
-    std::vector<std::pair<int64_t, int32_t>> m_heap;
+    TickQueue m_heap;
     std::vector<int32_t> m_due;
     std::vector<int32_t> m_eventful;
     bool m_lazyReady = false;

@@ -44,6 +44,7 @@ std::vector<int64_t> snapshot(RunWorld& w) {
 struct CutRun {
     std::vector<RunEvent> events;
     std::vector<int64_t> state;
+    RunningStats stats;
 };
 
 // Runs `file` for `ticks` from its start in pieces given by next().
@@ -54,7 +55,7 @@ CutRun runCut(const World& json, int64_t ticks, Next next, bool literal = false)
     w.runner().setLiteral(literal);
     const int64_t end = w.clock() + ticks;
     while (w.clock() < end) w.runner().advanceTrain(std::min(next(), end - w.clock()));
-    return {w.recorder.events, snapshot(w)};
+    return {w.recorder.events, snapshot(w), w.runner().stats()};
 }
 
 void expectSame(const CutRun& a, const CutRun& b, const char* what) {
@@ -118,6 +119,101 @@ TEST(RunningSteps, LazyAndLiteralAgreeOnGeneratedRailways) {
         std::mt19937_64 rng(3);
         expectSame(literal, runCut(c.railway.world, ticks, [&] { return int64_t(rng() % 20000) + 1; }, false),
                    "lazy");
+    }
+}
+
+// A ring of short pieces of two speed classes with a station and block
+// signals, a few trains running round it the same way: most rail ends
+// decide nothing, and the lazy stepper runs across them inside its steps
+// (corridors). Time scales, piece lengths and trains vary with the seed, so
+// the ends are crossed at the limit, on the way to a braking point, several
+// to a tick, and at section changes of the tail.
+nlohmann::json corridorRing(uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    auto pick = [&](int64_t lo, int64_t hi) { return lo + static_cast<int64_t>(rng() % uint64_t(hi - lo + 1)); };
+    constexpr int64_t kNorth = 5000, kSouth = 5300, kX0 = 2000, kStart = 1500, kPlatform = 1500;
+    // North side eastwards: short pieces, the platform piece, short pieces.
+    std::vector<int64_t> north{kX0};
+    auto shortPieces = [&](std::vector<int64_t>& xs, int n) {
+        for (int k = 0; k < n; ++k) xs.push_back(xs.back() + pick(30, 500));
+    };
+    shortPieces(north, 12);
+    const int64_t platformFrom = north.back();
+    north.push_back(platformFrom + kPlatform);
+    shortPieces(north, 12);
+    const int64_t x1 = north.back() + 6000;
+    north.push_back(x1);
+    // South side westwards: blocks of a start piece and short pieces, a
+    // signal at each block's east end; a stretch of another speed class
+    // from inside the first block to inside the second (its ends are
+    // section boundaries of their own).
+    const int trains = static_cast<int>(pick(1, 3));
+    std::vector<int64_t> south{x1};
+    std::vector<int64_t> starts, signals;
+    std::vector<size_t> slowEnds;
+    for (int b = 0; b < 3; ++b) {
+        signals.push_back(south.back());
+        south.push_back(south.back() - kStart);
+        starts.push_back(south.back());
+        for (int k = 0; k < 6 && south.back() - 600 > kX0; ++k) {
+            south.push_back(south.back() - pick(30, 500));
+            if (b < 2 && k == 2) slowEnds.push_back(south.size() - 1);
+        }
+    }
+    south.push_back(kX0);
+
+    using nlohmann::json;
+    json ring = json::array();
+    for (int64_t x : north) ring.push_back({kNorth, x});
+    const size_t southAt = ring.size();
+    for (int64_t x : south) ring.push_back({kSouth, x});
+    ring.push_back({kNorth, kX0});
+    auto stretch = [&ring](size_t from, size_t to) {
+        return json(std::vector<json>(ring.begin() + std::ptrdiff_t(from), ring.begin() + std::ptrdiff_t(to) + 1));
+    };
+    const size_t a = southAt + slowEnds.at(0), b = southAt + slowEnds.at(1);
+    const int64_t fast = pick(8, 30), slow = pick(3, 12);
+    json track = json::array();
+    track.push_back({{"type", 0}, {"speed", fast}, {"points", stretch(0, a)}});
+    track.push_back({{"type", 0}, {"speed", slow}, {"points", stretch(a, b)}});
+    track.push_back({{"type", 0}, {"speed", fast}, {"points", stretch(b, ring.size() - 1)}});
+
+    json actions = json::array();
+    for (int64_t x : signals) actions.push_back({{"command", "set_signal"}, {"at", {kSouth, x}}});
+    // Trains come after the signals, as the player would place them, one
+    // to a block; centred on the start piece, facing west.
+    for (int t = 0; t < trains; ++t) {
+        const int64_t at = starts[static_cast<size_t>(t)] + kStart / 2;
+        actions.push_back({{"command", "buy_train"}, {"train", t}, {"type", 0}, {"cars", pick(2, 4)}, {"colour", 0}});
+        actions.push_back({{"command", "place_train"}, {"train", t}, {"at", {kSouth, at}}, {"facing", {kSouth, at - 100}}});
+    }
+    return {{"map", {{"rows", 60}, {"columns", (x1 + 200) / 100}, {"mesh_size", 100}}},
+            {"time_scale", pick(1, 6)},
+            {"slot_minutes", 10},
+            {"fund", 2000000000},
+            {"track", track},
+            {"stations", {{{"buildings", {{(kNorth + kSouth) / 200, (platformFrom + kPlatform / 2) / 100}}},
+                           {"platforms", {{{"from", {kNorth, platformFrom}}, {"to", {kNorth, platformFrom + kPlatform}},
+                                           {"rules_repeat", pick(0, 1) == 0 ? "3" : "32"}}}}}}},
+            {"actions", actions}};
+}
+
+TEST(RunningSteps, CorridorsOfPlainRailEndsGiveTheLiteralGame) {
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string json = corridorRing(seed).dump();
+        const int64_t ticks = 3 * kTicksPerHour;
+        const CutRun literal = runCut(json, ticks, [] { return kTicksPerHour; }, true);
+        ASSERT_FALSE(literal.events.empty());
+        std::mt19937_64 rng(seed);
+        const CutRun lazy = runCut(json, ticks, [&] { return int64_t(rng() % 20000) + 1; }, false);
+        expectSame(literal, lazy, "lazy");
+        // Every rail end the literal stepper stopped at is an event of the
+        // lazy one or was run across; most are run across.
+        const auto railEnds = [](const RunningStats& s) { return s.byKind[size_t(RunningEventKind::RailEnd)]; };
+        EXPECT_EQ(railEnds(lazy.stats) + lazy.stats.plainJoints, railEnds(literal.stats));
+        EXPECT_GT(lazy.stats.plainJoints, 0);
+        EXPECT_EQ(literal.stats.plainJoints, 0);
     }
 }
 
