@@ -49,12 +49,12 @@ struct World {
     bool ok = false;
 };
 
-World build(const WorldSpec& spec, bool trips) {
+World build(const WorldSpec& desc, bool trips) {
     World out;
     HeadlessGameOptions opt;
     opt.speed = 22;
     out.w = std::make_unique<HeadlessWorld>(opt);
-    const WorldBuildResult r = buildWorld(*out.w, spec);
+    const WorldBuildResult r = buildWorld(*out.w, desc);
     if (!r.ok) {
         std::fprintf(stderr, "tetsuro-cli bench city: the city could not be built: %s\n", r.error.c_str());
         return out;

@@ -4,22 +4,11 @@
 
 #include "game/slots.h"
 #include "passengers/traveller_census.h"
-#include "world/event_log.h"
+#include "world/event_line.h"
 
 namespace tetsuro {
 
 namespace {
-nlohmann::ordered_json head(const GameContext& c, const char* event) {
-    nlohmann::ordered_json j;
-    const int64_t tick = c.slots.m_la[LA_CLOCK];
-    j["tick"] = tick;
-    j["time"] = clockText(tick);
-    j["event"] = event;
-    return j;
-}
-std::string text(const nlohmann::ordered_json& j) {
-    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
 const char* modeName(int8_t m) {
     switch (m) {
         case 0: return "walk";
@@ -31,7 +20,7 @@ const char* modeName(int8_t m) {
 }  // namespace
 
 void TripEventLog::plan(const PlanRecord& r) {
-    auto j = head(m_context, "plan");
+    auto j = eventLineHead(m_context, "plan");
     j["block"] = r.block;
     j["list"] = r.list == 0 ? "homes" : "offices";
     j["position"] = r.position;
@@ -39,18 +28,18 @@ void TripEventLog::plan(const PlanRecord& r) {
     j["to"] = r.toY >= 0 ? nlohmann::ordered_json{r.toY, r.toX} : nlohmann::ordered_json();
     j["outcome"] = modeName(r.mode);
     j["result"] = r.outcome;
-    if (m_sink) m_sink(text(j));
+    if (m_sink) m_sink(eventLineText(j));
 }
 
 void TripEventLog::declined(int32_t my, int32_t mx, int32_t code) {
-    auto j = head(m_context, "decline");
+    auto j = eventLineHead(m_context, "decline");
     j["at"] = {my, mx};
     j["old"] = code;
-    if (m_sink) m_sink(text(j));
+    if (m_sink) m_sink(eventLineText(j));
 }
 
 void TripEventLog::hour(const TripHour& h) {
-    auto j = head(m_context, "hour");
+    auto j = eventLineHead(m_context, "hour");
     const TravellerCensus c = travellerCensus();
     j["sent"] = {{"walk", {{"groups", h.groups[0]}, {"people", h.people[0]}}},
                  {"train", {{"groups", h.groups[1]}, {"people", h.people[1]}}},
@@ -61,7 +50,7 @@ void TripEventLog::hour(const TripHour& h) {
     j["evictions"] = h.evictions;
     j["declines"] = h.declines;
     j["travellers"] = {{"delayed", c.delayed}, {"walking", c.walking}, {"waiting", c.waiting}, {"riding", c.riding}};
-    if (m_sink) m_sink(text(j));
+    if (m_sink) m_sink(eventLineText(j));
 }
 
 }  // namespace tetsuro

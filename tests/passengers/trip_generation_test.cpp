@@ -3,8 +3,7 @@
 // controller's draws scripted.
 #include <gtest/gtest.h>
 
-#include <deque>
-
+#include "../land/land_fixture.h"
 #include "land/building.h"
 #include "map/block.h"
 #include "map/land_codes.h"
@@ -18,17 +17,7 @@
 namespace tetsuro::test {
 namespace {
 
-struct Draws {
-    std::deque<int32_t> answers;
-    std::vector<int32_t> asked;
-    int32_t operator()(int32_t n) {
-        asked.push_back(n);
-        if (answers.empty()) return 0;
-        const int32_t v = answers.front();
-        answers.pop_front();
-        return v;
-    }
-};
+using Draws = ScriptedDraws;
 
 class TripTest : public ::testing::Test {
 protected:
