@@ -129,7 +129,9 @@ TEST_F(DevelopTest, OfficeNeighboursLiftThePenaltyAndDoubleThePotential) {
         ASSERT_EQ(draws.asked.size(), 8u);
         EXPECT_EQ(draws.asked[1], kR / 2);
         EXPECT_EQ(draws.asked.back(), c.asked);
-        if (c.built > 0) EXPECT_EQ(Map::getTyp(21, 20), c.built);
+        if (c.built > 0) {
+            EXPECT_EQ(Map::getTyp(21, 20), c.built);
+        }
     }
 }
 
