@@ -6,6 +6,8 @@
 #include "bench_output.h"
 #include "bench_map.h"
 
+#include "support/process_memory.h"
+
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -37,16 +39,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Resident and peak resident memory in MB from the process status file;
-// -1 where the system has none.
-double statusMB(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::string(key).size())) / 1024.0;
-    }
-    return -1;
-}
 
 // A small deterministic generator for the sample points.
 struct Lcg {
@@ -162,7 +154,7 @@ void benchLargeMap(int32_t side, int32_t ms) {
     const double mapMs = secondsSince(t0) * 1e3;
     Map::reset();
     Block::reset();
-    const double rss0 = statusMB("VmRSS:");
+    const double rss0 = processStatusMB("VmRSS:");
     t0 = Clock::now();
     if (!w.ctl.setMapSize(side, side)) {
         std::fprintf(stderr, "tetsuro-cli bench map: a %d x %d map does not fit in memory\n", side, side);
@@ -175,8 +167,8 @@ void benchLargeMap(int32_t side, int32_t ms) {
                  {"blocks", Block::size()},
                  {"block_init_ms", blockMs},
                  {"map_init_ms", mapMs},
-                 {"rss_mb", statusMB("VmRSS:") - rss0},
-                 {"peak_rss_mb", statusMB("VmHWM:")},
+                 {"rss_mb", processStatusMB("VmRSS:") - rss0},
+                 {"peak_rss_mb", processStatusMB("VmHWM:")},
                  {"map_array_mb", double(Map::m_aTyp.size() + Map::m_aSLv.size() * 2) / (1 << 20)}});
 
     // The first decay hour after a new map: every counter is 0, every block

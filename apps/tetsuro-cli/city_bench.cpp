@@ -14,6 +14,7 @@
 #include "land/building.h"
 #include "passengers/passengers_state.h"
 #include "passengers/traveler.h"
+#include "support/process_memory.h"
 #include "passengers/traveller_census.h"
 #include "tetsuro_version.h"
 #include "world/city_generator.h"
@@ -36,13 +37,6 @@ const char kUsage[] =
     "buildings, 2 measured hours. Default: 10000 pieces, 1000 trains, 20000\n"
     "buildings, warm-up up to 72 hours.\n";
 
-double peakRssMB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return -1;
-}
 
 struct World {
     std::unique_ptr<HeadlessWorld> w;

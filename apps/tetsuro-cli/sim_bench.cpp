@@ -19,6 +19,7 @@
 #include "world/network_generator.h"
 #include "world/railway_generator.h"
 #include "world/world_file.h"
+#include "support/process_memory.h"
 #include "tetsuro_version.h"
 
 namespace tetsuro::cli {
@@ -58,16 +59,6 @@ enum class Layout { Rings, Network, Congested };
 
 const char* layoutName(Layout l) { return l == Layout::Network ? "network" : l == Layout::Congested ? "congested" : "rings"; }
 
-// Peak resident memory in MB from the process status file; -1 where the
-// system has none.
-double peakRssMB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    }
-    return -1;
-}
 
 constexpr int kSpeed = 22;
 
