@@ -8,21 +8,14 @@
 #include "rail/rail_geometry.h"
 #include "support/shift_jis.h"
 #include "world/player_commands.h"
+#include "world/command_run.h"
 #include "world/world.h"
 
 namespace tetsuro::PlayerCommands {
 
 namespace {
 
-struct Run {
-    explicit Run(World& w) : scope(w.activate()), world(w), fundBefore(w.context().slots.m_la[LA_FUND]) {}
-    StateScope scope;
-    World& world;
-    int64_t fundBefore;
-    CommandResult done() const { return CommandResult::accepted(fundBefore - world.context().slots.m_la[LA_FUND]); }
-};
 
-CommandResult refused(const char8_t* text) { return CommandResult::refused(SJ(text)); }
 
 void reportPieces(TrackReport* r, const std::vector<int32_t>& pieces) {
     if (!r) return;

@@ -8,6 +8,7 @@
 #include "map/land_codes.h"
 #include "map/map.h"
 #include "support/shift_jis.h"
+#include "world/command_run.h"
 #include "world/player_commands.h"
 #include "world/world.h"
 
@@ -15,7 +16,6 @@ namespace tetsuro::PlayerCommands {
 
 namespace {
 
-CommandResult refused(const char8_t* text) { return CommandResult::refused(SJ(text)); }
 
 MeshRect rectOf(const LandRectArgs& a) {
     auto clampSide = [](int64_t v) { return int32_t(std::min<int64_t>(v, INT32_MAX)); };

@@ -27,23 +27,14 @@
 #include "trains/train_sections.h"
 #include "trains/train_spec.h"
 #include "trains/train_store.h"
+#include "world/command_run.h"
 #include "world/world.h"
 
 namespace tetsuro::PlayerCommands {
 
 namespace {
 
-// Each command runs with its world current.
-struct Run {
-    explicit Run(World& w) : scope(w.activate()), world(w), fundBefore(w.context().slots.m_la[LA_FUND]) {}
-    StateScope scope;
-    World& world;
-    int64_t fundBefore;
-    // What the fund paid since the command started.
-    CommandResult done() const { return CommandResult::accepted(fundBefore - world.context().slots.m_la[LA_FUND]); }
-};
 
-CommandResult refused(const char8_t* text) { return CommandResult::refused(SJ(text)); }
 CommandResult noMoney() { return refused(u8"資金が足りません"); }
 
 int32_t trainIndex(int32_t number) { return number >= 0 && number < Train::m_max ? Train::toIndex(number) : -1; }
