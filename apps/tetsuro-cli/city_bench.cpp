@@ -14,12 +14,15 @@
 #include "land/building.h"
 #include "passengers/passengers_state.h"
 #include "passengers/traveler.h"
+#include "land/land_state.h"
+#include "support/atomic_file.h"
 #include "support/process_memory.h"
 #include "passengers/traveller_census.h"
 #include "tetsuro_version.h"
 #include "world/city_generator.h"
 #include "world/headless_world.h"
 #include "world/world_file.h"
+#include "world/world_file_writer.h"
 
 namespace tetsuro::cli {
 
@@ -27,6 +30,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: tetsuro-cli bench city [--quick] [--hours N] [--warm-up N] [--seed S]\n"
+    "                              [--max-seconds S] [--world-out FILE.json]\n"
     "\n"
     "Generates a city (rings of double track with stations, houses and offices\n"
     "round the stations, potentials so that the city grows from the first hour),\n"
@@ -35,7 +39,12 @@ const char kUsage[] =
     "the worst hour, the share of each step, travellers by state and plannings,\n"
     "and the same railway without trips. --quick: 1000 pieces, 50 trains, 2000\n"
     "buildings, 2 measured hours. Default: 10000 pieces, 1000 trains, 20000\n"
-    "buildings, warm-up up to 72 hours.\n";
+    "buildings, warm-up up to 72 hours.\n"
+    "\n"
+    "After the measured hours each literal scan (the plain loops the indexes\n"
+    "replace) runs alone for a game hour or --max-seconds of CPU (default 60),\n"
+    "against an indexed stretch just before: the ratio of CPU per game tick.\n"
+    "--world-out writes the generated city as a world file first.\n";
 
 
 struct World {
@@ -67,12 +76,64 @@ double runHour(HeadlessWorld& w) {
     return double(std::clock() - c0) / CLOCKS_PER_SEC;
 }
 
+// CPU seconds of running up to `ticks` game ticks in slices of a minute,
+// stopping once `limit` seconds are spent; the ticks run.
+std::pair<double, int64_t> runFor(HeadlessWorld& w, int64_t ticks, double limit) {
+    constexpr int64_t kSlice = kTicksPerHour / 60;
+    double spent = 0;
+    int64_t ran = 0;
+    while (ran < ticks && spent < limit) {
+        const std::clock_t c0 = std::clock();
+        if (!w.game().runTicks(kSlice, 1000000)) return {-1, ran};
+        spent += double(std::clock() - c0) / CLOCKS_PER_SEC;
+        ran += kSlice;
+    }
+    return {spent, ran};
+}
+
+// The literal scans one at a time; `land` switches the building lookups and
+// pickers.
+struct LiteralSwitch {
+    const char* name;
+    void (*set)(LiteralScans&);
+    bool land = false;
+    bool trainStep = false;  // the scan runs in the train step, else in the hourly planning and growth
+};
+
+const LiteralSwitch kLiteralSwitches[] = {
+    {"traveller_advance", [](LiteralScans& s) { s.movement = true; }, false, true},
+    {"sharing_adds_and_counts", [](LiteralScans& s) { s.sharing = true; }},
+    {"search_route", [](LiteralScans& s) { s.routes = true; }},
+    {"walking_path", [](LiteralScans& s) { s.walkingPath = true; }},
+    {"depart_block_walk", [](LiteralScans& s) { s.depart = true; }},
+    {"station_search", [](LiteralScans& s) { s.stations = true; }},
+    {"boarding_scans", [](LiteralScans& s) { s.boarding = true; }, false, true},
+    {"building_lookups_and_pickers", [](LiteralScans&) {}, true},
+};
+
+bool writeWorldOut(const WorldSpec& world, const std::string& path) {
+    const WorldWriteResult text = writeWorldFile(world);
+    if (!text.ok) {
+        std::fprintf(stderr, "tetsuro-cli bench city: the city cannot be written: %s\n", text.error.c_str());
+        return false;
+    }
+    AtomicFileWriter out(path);
+    out.write(text.text.data(), text.text.size());
+    const CommitResult done = out.commit();
+    if (!done) {
+        std::fprintf(stderr, "tetsuro-cli bench city: cannot write %s: %s\n", path.c_str(), done.reason.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int benchCity(std::span<const char* const> args) {
     ArgReader r("bench city", args);
     bool quick = false;
-    int64_t hours = -1, warmUp = -1, seed = 1;
+    int64_t hours = -1, warmUp = -1, seed = 1, maxSeconds = 60;
+    std::string worldOut;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
@@ -83,6 +144,14 @@ int benchCity(std::span<const char* const> args) {
         else if (a == "--hours") ok = r.intValue(a, 1, 240, hours);
         else if (a == "--warm-up") ok = r.intValue(a, 0, 240, warmUp);
         else if (a == "--seed") ok = r.intValue(a, 0, INT64_MAX, seed);
+        else if (a == "--max-seconds") ok = r.intValue(a, 0, 3600, maxSeconds);
+        else if (a == "--world-out") {
+            if (r.done()) {
+                r.error("--world-out needs a file name");
+                return 2;
+            }
+            worldOut = std::string(r.next());
+        }
         else {
             r.error("unknown option '" + std::string(a) + "' (try --help)");
             return 2;
@@ -100,6 +169,7 @@ int benchCity(std::span<const char* const> args) {
         std::fprintf(stderr, "tetsuro-cli bench city: %s\n", city.error.c_str());
         return 1;
     }
+    if (!worldOut.empty() && !writeWorldOut(city.world, worldOut)) return 1;
     const std::string base = quick ? "city.quick." : "city.";
     nlohmann::json work{{"pieces", q.pieces}, {"trains", q.trains}, {"stations", city.stations},
                         {"build", TETSURO_BUILD_TYPE}, {"lto", TETSURO_LTO != 0}};
@@ -157,6 +227,43 @@ int benchCity(std::span<const char* const> args) {
     printFigure(base + "cpu_ms_per_game_hour", perHour, "ms", work);
     printFigure(base + "worst_hour_cpu_ms", worst * 1000, "ms", work);
     printFigure(base + "all_but_train_running_ms_per_game_hour", perHour - ms(t.nsTrains), "ms", work);
+
+    // Literal against indexed: an indexed stretch, then the same length
+    // (or what the time limit allows) with one literal scan switched on.
+    const double limit = double(maxSeconds);
+    // The nanoseconds of the step a scan runs in.
+    auto stepNs = [&](const LiteralSwitch& s) {
+        const SimulationTimes& now = w.world().simulation().times();
+        return s.trainStep ? now.nsTrains : now.nsRenewDestination + now.nsDepart + now.nsDevelop;
+    };
+    for (const LiteralSwitch& s : kLiteralSwitches) {
+        const int64_t ns0 = stepNs(s);
+        const auto [indexedCpu, indexedTicks] = runFor(w, kTicksPerHour, limit);
+        if (indexedCpu < 0) return 1;
+        const int64_t ns1 = stepNs(s);
+        LiteralScans scans;
+        s.set(scans);
+        Traveler::setLiteral(scans);
+        landState().literal = s.land;
+        const auto [literalCpu, literalTicks] = runFor(w, indexedTicks, limit);
+        const int64_t ns2 = stepNs(s);
+        Traveler::setLiteral(false);
+        landState().literal = false;
+        if (literalCpu < 0) return 1;
+        const double indexedPerTick = indexedCpu / double(std::max<int64_t>(indexedTicks, 1));
+        const double literalPerTick = literalCpu / double(std::max<int64_t>(literalTicks, 1));
+        nlohmann::json lw = work;
+        lw["switch"] = s.name;
+        lw["indexed_ms_per_game_hour"] = indexedPerTick * double(kTicksPerHour) * 1000;
+        lw["literal_ms_per_game_hour"] = literalPerTick * double(kTicksPerHour) * 1000;
+        lw["literal_game_minutes"] = double(literalTicks) * 60 / double(kTicksPerHour);
+        // The step alone: the train step, or the hourly planning and growth.
+        const double stepIndexed = double(ns1 - ns0) / double(std::max<int64_t>(indexedTicks, 1));
+        const double stepLiteral = double(ns2 - ns1) / double(std::max<int64_t>(literalTicks, 1));
+        lw["step"] = s.trainStep ? "trains_travellers_boarding" : "renew_destination_depart_develop";
+        lw["step_ratio"] = stepIndexed > 0 ? stepLiteral / stepIndexed : 0;
+        printFigure(base + "literal_over_indexed." + s.name, indexedPerTick > 0 ? literalPerTick / indexedPerTick : 0, "ratio", lw);
+    }
     with.w.reset();
 
     // The same railway without trips: nobody is sent, nobody travels.

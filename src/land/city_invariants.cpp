@@ -101,6 +101,8 @@ std::vector<std::string> checkCityInvariants() {
                         std::to_string(hp) + "/" + std::to_string(op));
             }
 
+    if (!Block::pointsBitsAgree()) bad("Block: the blocks-with-points bits disagree with the points");
+
     // The indexes against a scan.
     int64_t valid = 0;
     for (int32_t i = 0; i < n; ++i) {

@@ -73,6 +73,7 @@ void Block::reset() {
     freeCompressArea();
     release(s_activeBits.vec());
     release(s_active.vec());
+    release(s_pointsBits.vec());
     s_allActive = true;
 }
 
@@ -87,6 +88,7 @@ bool Block::init(int32_t by, int32_t bx) {
         m_swaValue.assign(n * 2, 0);
         s_destPages.resize((n >> kPageShift) + 1);
         s_activeBits.assign((n + 63) / 64, 0);
+        s_pointsBits.assign((n + 63) / 64, 0);
     } catch (const std::bad_alloc&) {
         reset();
         return false;
@@ -181,17 +183,44 @@ void Block::restore() {
 
 // ---- points -------------------------------------------------------------------------
 
+void Block::notePoints(int32_t n) {
+    uint64_t& word = s_pointsBits[std::size_t(n) >> 6];
+    const uint64_t bit = uint64_t(1) << (n & 63);
+    if (m_swaValue[std::size_t(n) * 2] != 0 || m_swaValue[std::size_t(n) * 2 + 1] != 0) word |= bit;
+    else word &= ~bit;
+}
+
+void Block::rebuildPointsBits() {
+    s_pointsBits.assign((std::size_t(size()) + 63) / 64, 0);
+    for (int32_t n = 0; n < size(); ++n) notePoints(n);
+}
+
+bool Block::pointsBitsAgree() {
+    if (s_pointsBits.size() != (std::size_t(size()) + 63) / 64) return false;
+    for (int32_t n = 0; n < size(); ++n) {
+        const bool has = m_swaValue[std::size_t(n) * 2] != 0 || m_swaValue[std::size_t(n) * 2 + 1] != 0;
+        if (has != bool(s_pointsBits[std::size_t(n) >> 6] >> (n & 63) & 1)) return false;
+    }
+    for (std::size_t n = std::size_t(size()); n < s_pointsBits.size() * 64; ++n)
+        if (s_pointsBits[n >> 6] >> (n & 63) & 1) return false;
+    return true;
+}
+
 void Block::addHP(int32_t n, int32_t v) {
-    if (isValid(n)) m_swaValue[std::size_t(n) * 2] = clampWord(int64_t(m_swaValue[std::size_t(n) * 2]) + v);
+    if (!isValid(n)) return;
+    m_swaValue[std::size_t(n) * 2] = clampWord(int64_t(m_swaValue[std::size_t(n) * 2]) + v);
+    notePoints(n);
 }
 
 void Block::addOP(int32_t n, int32_t v) {
-    if (isValid(n))
-        m_swaValue[std::size_t(n) * 2 + 1] = clampWord(int64_t(m_swaValue[std::size_t(n) * 2 + 1]) + v);
+    if (!isValid(n)) return;
+    m_swaValue[std::size_t(n) * 2 + 1] = clampWord(int64_t(m_swaValue[std::size_t(n) * 2 + 1]) + v);
+    notePoints(n);
 }
 
 void Block::recomputePoints() {
     std::fill(m_swaValue.begin(), m_swaValue.end(), int16_t(0));
+    std::fill(s_pointsBits.begin(), s_pointsBits.end(), uint64_t(0));
     const int32_t bms = Map::m_bms;
     if (bms < 1) return;
     // Points are summed per block row in 32 bits, then stored once.
@@ -214,6 +243,7 @@ void Block::recomputePoints() {
         }
         int16_t* dst = m_swaValue.data() + std::size_t(by) * std::size_t(m_iBX) * 2;
         for (std::size_t i = 0; i < row.size(); ++i) dst[i] = clampWord(row[i]);
+        for (int32_t bx = 0; bx < m_iBX; ++bx) notePoints(by * m_iBX + bx);
     }
 }
 
@@ -386,6 +416,7 @@ void Block::commitGrow(Grown& g) {
     // New blocks start with counters at 0, so the next hour looks at all.
     s_active.clear();
     s_allActive = true;
+    rebuildPointsBits();
 }
 
 }  // namespace tetsuro

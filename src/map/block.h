@@ -86,6 +86,19 @@ public:
     // Every block's points from the land types of the map, in one pass over
     // the map. Used after loading, extending, merging and importing.
     static void recomputePoints();
+    // f(block) for every block with house or office points, highest number
+    // first: the blocks a descending scan of every block would not skip.
+    template <class F>
+    static void forEachBlockWithPointsDescending(F&& f) {
+        for (std::size_t w = s_pointsBits.size(); w-- > 0;)
+            for (uint64_t bits = s_pointsBits[w]; bits;) {
+                const int b = 63 - __builtin_clzll(bits);
+                bits &= ~(uint64_t(1) << b);
+                f(int32_t(w * 64 + std::size_t(b)));
+            }
+    }
+    // The bits above against the points themselves (for the checkers).
+    static bool pointsBitsAgree();
 
     // Remaining capacity, 16 trips per point, in 32 bits: a block of 1024
     // meshes can hold 12288 points, whose capacity does not fit 16 bits.
@@ -191,6 +204,8 @@ private:
     static Destinations* destinations(int32_t n);
     static const Destinations* findDestinations(int32_t n);
     static void clearActivity(bool allActive);
+    static void notePoints(int32_t n);
+    static void rebuildPointsBits();
 
     // Pool record number per block, -1 for none, in pages of 1024 blocks; a
     // page is allocated when one of its blocks joins the pool, so the 25
@@ -207,6 +222,7 @@ private:
     TETSURO_BLOCK_VECTOR(s_active)
     TETSURO_BLOCK_VECTOR(s_activeBits)
     TETSURO_BLOCK_VALUE(s_allActive)
+    TETSURO_BLOCK_VECTOR(s_pointsBits)
 #undef TETSURO_BLOCK_VALUE
 #undef TETSURO_BLOCK_VECTOR
 };

@@ -61,6 +61,9 @@ struct BlockTables {
     std::vector<int32_t> s_active;
     std::vector<uint64_t> s_activeBits;
     bool s_allActive = true;
+    // Derived from m_swaValue: a bit per block with house or office points
+    // (the hourly departures skip the others).
+    std::vector<uint64_t> s_pointsBits;
 
     // Every column that changes future events: the active list decides
     // which blocks decay, the destination pool what travellers find.

@@ -24,7 +24,7 @@ namespace tetsuro {
 
 namespace {
 TravelerTables& tb() { return travelerTables(); }
-bool literal() { return passengersState().literal; }
+bool literal() { return passengersState().literal.boarding; }
 
 int32_t addCounter(int32_t c, int64_t v) {
     return int32_t(std::clamp<int64_t>(int64_t(c) + v, -kCounterLimit, kCounterLimit));

@@ -37,7 +37,7 @@ void markFree(int32_t d) {
 bool listedBy(int32_t t) {
     const auto& held = tb().held;
     if (!held.empty() && std::find(held.begin(), held.end(), t) != held.end()) return true;
-    return passengersState().literal ? countListingTransfer(t) > 0
+    return passengersState().literal.sharing ? countListingTransfer(t) > 0
                                      : size_t(t) < transferTables().users.size() && transferTables().users[size_t(t)] > 0;
 }
 }  // namespace
@@ -52,13 +52,13 @@ int32_t count() {
 
 bool isValid(int32_t d) { return inRange(d) && leg(d, 0) >= 0; }
 
-int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, const std::vector<int32_t>& ta) {
+int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::span<const int32_t> ta) {
     if (ta.size() > size_t(kLegs) || ta.empty() || ta[0] < 0) return -1;
     ShareIndex<12>::Key k{};
     k.fill(-1);
     k[0] = int16_t(fgy), k[1] = int16_t(fgx), k[2] = int16_t(tgy), k[3] = int16_t(tgx);
     for (size_t i = 0; i < ta.size(); ++i) k[4 + i] = int16_t(ta[i]);
-    const bool literal = passengersState().literal;
+    const bool literal = passengersState().literal.sharing;
     if (const int32_t d = findShared(literal, tb().index, k, size(), isValid, keyOf); d >= 0) return d;
     int32_t d = firstFree(literal, tb().free, size(), isValid);
     if (d < 0) {
@@ -97,7 +97,7 @@ void del(int32_t d) {
     const int32_t block = getBI(d, 0);
     markFree(d);
     // Its number is stored only in its start block's lists.
-    if (passengersState().literal) Block::delDestination(d);
+    if (passengersState().literal.sharing) Block::delDestination(d);
     else if (block >= 0) Block::delDestination(block, d);
     for (int32_t t : legs) {
         if (!listedBy(t)) Transfer::del(t);

@@ -5,7 +5,9 @@
 // trip lists of the start's city block.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,10 @@ int32_t count();
 bool isValid(int32_t d);
 // A valid trip with the same start, goal and whole leg list, else a new
 // one; -2 when the table is full, -1 for more than eight legs.
-int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, const std::vector<int32_t>& ta);
+int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::span<const int32_t> ta);
+inline int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::initializer_list<int32_t> ta) {
+    return add(fgy, fgx, tgy, tgx, std::span<const int32_t>(ta.begin(), ta.size()));
+}
 
 // Freeing: del frees d, clears it from the trip lists and frees the legs
 // (and their routes) nothing else lists; remove only marks d free.

@@ -152,6 +152,23 @@ struct RiderPanel {
     int32_t noticeTime = 0;          // its display time
 };
 
+// The literal scans of the rules (the oracles of the indexes), one switch per
+// index so that each can be measured alone. Assigning a bool sets them all.
+struct LiteralScans {
+    bool movement = false;     // every group every tick instead of the walking schedule
+    bool sharing = false;      // shared routes, legs and trips found and counted by scans
+    bool boarding = false;     // waiting groups, riders and first trains by scans
+    bool walkingPath = false;  // the walking flood instead of the path search
+    bool routes = false;       // the train path by the plain breadth-first search
+    bool depart = false;       // the hourly departures over every block
+    bool stations = false;     // the stations near a mesh by a scan of every station
+    LiteralScans& operator=(bool on) {
+        movement = sharing = boarding = walkingPath = routes = depart = stations = on;
+        return *this;
+    }
+    bool operator==(const LiteralScans&) const = default;
+};
+
 struct PassengersState {
     RouteTables route;
     TransferTables transfer;
@@ -159,7 +176,7 @@ struct PassengersState {
     TravelerTables traveler;
     // The literal scans of the rules (the oracle of the indexes) instead of
     // the indexes and the schedule.
-    bool literal = false;
+    LiteralScans literal;
     std::vector<uint8_t> work;  // the literal walking flood's grid
     NullCarHooks nullCars;
     CarHooks* cars = &nullCars;
@@ -182,6 +199,8 @@ struct PassengersState {
         int32_t words = 0;
         std::vector<uint64_t> rows;
         std::unordered_map<uint32_t, std::vector<int32_t>> paths;
+        std::vector<uint64_t> levels, labelled;  // the search's reused buffers
+        std::vector<int32_t> literalPath, none;
     } routeIndex;
 
     PassengersState() = default;

@@ -33,7 +33,7 @@ bool isValid(int32_t r) { return r >= 0 && r < size() && at(r, 4) == kInUse; }
 
 int32_t add(int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx) {
     const ShareIndex<4>::Key k{int16_t(fgy), int16_t(fgx), int16_t(tgy), int16_t(tgx)};
-    const bool literal = passengersState().literal;
+    const bool literal = passengersState().literal.sharing;
     if (const int32_t r = findShared(literal, tb().index, k, size(), isValid, keyOf); r >= 0) return r;
     int32_t r = firstFree(literal, tb().free, size(), isValid);
     if (r < 0) {

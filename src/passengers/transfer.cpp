@@ -50,7 +50,7 @@ int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, con
     k.fill(-1);
     k[0] = int16_t(typ), k[1] = int16_t(fgy), k[2] = int16_t(fgx), k[3] = int16_t(tgy), k[4] = int16_t(tgx);
     for (size_t i = 0; i < ra.size(); ++i) k[5 + i] = int16_t(ra[i]);
-    const bool literal = passengersState().literal;
+    const bool literal = passengersState().literal.sharing;
     if (const int32_t t = findShared(literal, tb().index, k, size(), isValid, keyOf); t >= 0) return t;
     int32_t t = firstFree(literal, tb().free, size(), isValid);
     if (t < 0) {
@@ -132,7 +132,7 @@ int32_t countListingRoute(int32_t r) {
 
 bool removeRoute(int32_t r) {
     if (!Route::isValid(r)) return false;
-    const bool listed = passengersState().literal ? countListingRoute(r) > 0 : routeTables().legs[size_t(r)] > 0;
+    const bool listed = passengersState().literal.sharing ? countListingRoute(r) > 0 : routeTables().legs[size_t(r)] > 0;
     if (listed) return false;
     Route::remove(r);
     return true;

@@ -15,7 +15,8 @@ namespace tetsuro::Traveler {
 namespace {
 TravelerTables& tb() { return travelerTables(); }
 bool inRange(int32_t t) { return t >= 0 && t < size(); }
-bool literal() { return passengersState().literal; }
+bool literalSharing() { return passengersState().literal.sharing; }
+bool literalBoarding() { return passengersState().literal.boarding; }
 
 void growTo(int32_t n) {
     tb().m_swDI.resize(size_t(n), -1);
@@ -56,7 +57,7 @@ int32_t getNP(int32_t t) { return inRange(t) ? tb().m_swNP[size_t(t)] : 0; }
 int32_t getFT(int32_t t) { return inRange(t) ? Schedule::walkNow(t).progress : 0; }
 
 int32_t getNewIndex() {
-    if (const int32_t t = firstFree(literal(), tb().free, size(), isValid); t >= 0) return t;
+    if (const int32_t t = firstFree(literalSharing(), tb().free, size(), isValid); t >= 0) return t;
     if (size() >= tb().m_max) return -1;
     growTo(size() + 1);
     return size() - 1;
@@ -176,7 +177,7 @@ bool isRider(int32_t t, int32_t ti) {
 
 bool isUseDestination(int32_t d) {
     if (d < 0) return false;
-    if (literal()) {
+    if (literalSharing()) {
         for (int32_t t = 0; t < size(); ++t) {
             if (isValid(t) && getDI(t) == d) return true;
         }
@@ -301,7 +302,7 @@ void delWaitingRide(int32_t si, int32_t t) {
 
 int64_t getWaitingNum(int32_t si) {
     if (si < 0 || size_t(si) >= tb().waiting.size()) return 0;
-    if (literal()) {
+    if (literalBoarding()) {
         int64_t n = 0;
         for (int16_t t : tb().waiting[size_t(si)].m_swT) n += t >= 0 ? getNP(t) : 0;
         return n;
@@ -368,8 +369,14 @@ void afterLoad() {
 }
 
 void setLiteral(bool on) {
+    LiteralScans all;
+    all = on;
+    setLiteral(all);
+}
+
+void setLiteral(const LiteralScans& scans) {
     settleAll();
-    passengersState().literal = on;
+    passengersState().literal = scans;
     Schedule::rebuild();
 }
 

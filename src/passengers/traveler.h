@@ -113,8 +113,10 @@ void afterLoad();
 // Writes every walking group's progress and position for the clock (the
 // checksum, reports, checkers and saves read the columns).
 void settleAll();
-// The literal scans and movement (the oracle), or the indexes and schedule.
+// The literal scans and movement (the oracle), or the indexes and schedule:
+// every switch, or each as given.
 void setLiteral(bool on);
+void setLiteral(const LiteralScans& scans);
 
 // A group that reached its train leg (just arrived): joins a waiting group
 // of its trip at that station or waits (used by movement and by loads).

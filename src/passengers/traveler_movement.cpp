@@ -55,7 +55,7 @@ void push(int32_t t, int64_t tick) {
 // The mark of walking group t: its set-out while it is watched, else its
 // leg end.
 void scheduleWalk(int32_t t) {
-    if (passengersState().literal) return;
+    if (passengersState().literal.movement) return;
     const int32_t v = tb().m_sdwC[size_t(t)];
     if (v < 0 && tb().watchSetOut) push(t, tb().base[size_t(t)] - v);
     else push(t, legEndTick(t));
@@ -95,7 +95,7 @@ void endLeg(Moved& m, int32_t t, int64_t tick) {
         return;
     }
     // A walk after a walk begins with the next move.
-    if (!passengersState().literal) tb().deferred.push_back(t);
+    if (!passengersState().literal.movement) tb().deferred.push_back(t);
 }
 
 // The literal move of one walking group by ac ticks, from the clock
@@ -212,7 +212,7 @@ void joinOrWait(int32_t t, int64_t tick) {
         return r != t && isValid(r) && tb().m_sdwC[size_t(r)] == kWaiting && getDI(r) == d && getDTI(r) == dti &&
                tb().m_sbTRI[size_t(r)] == tri && getNP(r) + getNP(t) <= kMaxPeople;
     };
-    if (passengersState().literal) {
+    if (passengersState().literal.movement) {
         for (int32_t r = size() - 1; r >= 0 && into < 0; --r) {
             if (same(r)) into = r;
         }
@@ -255,7 +255,7 @@ void advance(int64_t ac) {
     const int64_t clock0 = T.clock;
     T.clock += ac;
     Moved m;
-    if (ps.literal) {
+    if (ps.literal.movement) {
         for (int32_t t = size() - 1; t >= 0; --t) {
             if (!isValid(t)) continue;
             if (Destination::isTrain(getDI(t), getDTI(t))) {

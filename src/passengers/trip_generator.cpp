@@ -1,6 +1,7 @@
 #include "passengers/trip_generator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 
@@ -98,13 +99,19 @@ bool TripGenerator::renewDestination(bool force) {
 void TripGenerator::depart() {
     const int64_t h64 = m_c.slots.m_la[LA_CLOCK] / kHourTicks;
     const int32_t h = int32_t(((h64 % 24) + 24) % 24);
-    for (int32_t b = Block::size() - 1; b >= 0; --b) {
-        // A block without points has rests of at most 1: v stays below 100.
-        if (Block::getHP(b) == 0 && Block::getOP(b) == 0) continue;
+    const auto block = [&](int32_t b) {
         int32_t v = Block::resHOutRest(b) * kHomeWeight[h];
         if (v > 100) departH(b, (rnd(v / 2) + v / 2) / 50);
         v = Block::resOOutRest(b) * kOfficeWeight[h];
         if (v > 100) departO(b, (rnd(v / 2) + v / 2) / 50);
+    };
+    // A block without points has rests of at most 1: v stays below 100 and
+    // nothing is drawn, so only the blocks with points are visited.
+    if (passengersState().literal.depart) {
+        for (int32_t b = Block::size() - 1; b >= 0; --b)
+            if (Block::getHP(b) != 0 || Block::getOP(b) != 0) block(b);
+    } else {
+        Block::forEachBlockWithPointsDescending(block);
     }
     PassengersState& ps = passengersState();
     TripHour& t = ps.tripTotal;
@@ -222,7 +229,8 @@ int32_t TripGenerator::createDestination(int32_t fmy, int32_t fmx, int32_t tmy, 
     if (const auto w = walkLeg(0, fmy, fmx, tmy, tmx, walk)) {
         // Places within walking distance are never joined by train or road.
         if (!walk || w->empty()) return kNoWay;
-        const int32_t d = Destination::add(fmy, fmx, tmy, tmx, {(*w)[0]});
+        const std::array<int32_t, 1> leg{(*w)[0]};
+        const int32_t d = Destination::add(fmy, fmx, tmy, tmx, leg);
         if (d < 0) undo({(*w)[0]});
         return d;
     }
@@ -235,11 +243,8 @@ int32_t TripGenerator::createDestination(int32_t fmy, int32_t fmx, int32_t tmy, 
 }
 
 void TripGenerator::stationsNear(int32_t my, int32_t mx, int32_t len, std::vector<int32_t>& out) const {
-    out.clear();
-    for (int32_t si = Station::size() - 1; si >= 0; --si) {
-        if (!Station::isValid(si) || Station::isYard(si)) continue;
-        if (std::abs(Station::m_y[size_t(si)] - my) + std::abs(Station::m_x[size_t(si)] - mx) <= len) out.push_back(si);
-    }
+    if (passengersState().literal.stations) Station::nearStationsDescendingLiteral(my, mx, len, out);
+    else Station::nearStationsDescending(my, mx, len, out);
 }
 
 int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx, bool force, int8_t& mode) {
@@ -249,7 +254,7 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
     stationsNear(tmy, tmx, r, ps.stationsNearGoal);
     for (const int32_t s : ps.stationsNearStart) {
         for (const int32_t g : ps.stationsNearGoal) {
-            const std::vector<int32_t> path = searchRoute(s, g);
+            const std::vector<int32_t>& path = searchRoute(s, g);
             if (path.empty()) continue;
             mode = 1;
             const int32_t sy = Station::m_y[size_t(s)], sx = Station::m_x[size_t(s)];
@@ -266,7 +271,7 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
                 undo({(*a)[0], (*b)[0]});
                 return kNoWay;
             }
-            const std::vector<int32_t> legs{(*a)[0], c, (*b)[0]};
+            const std::array<int32_t, 3> legs{(*a)[0], c, (*b)[0]};
             int32_t d = Destination::add(fmy, fmx, tmy, tmx, legs);
             if (d == kTableFull && force) {
                 // The new legs are listed by nobody yet: held, an evicted
@@ -284,12 +289,15 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
     return kNoWay;
 }
 
-std::vector<int32_t> TripGenerator::searchRoute(int32_t f, int32_t t) const {
+const std::vector<int32_t>& TripGenerator::searchRoute(int32_t f, int32_t t) const {
     PassengersState& ps = passengersState();
-    if (ps.literal) return searchRouteLiteral(f, t);
-    const int32_t n = Station::size();
-    if (f == t || f < 0 || t < 0 || f >= n || t >= n) return {};
     auto& ix = ps.routeIndex;
+    if (ps.literal.routes) {
+        ix.literalPath = searchRouteLiteral(f, t);
+        return ix.literalPath;
+    }
+    const int32_t n = Station::size();
+    if (f == t || f < 0 || t < 0 || f >= n || t >= n) return ix.none;
     if (ix.version != DiaConnect::version() || ix.stations != n) {
         // The rows: u in row s when some train in service connects them.
         ix.version = DiaConnect::version();
@@ -306,39 +314,44 @@ std::vector<int32_t> TripGenerator::searchRoute(int32_t f, int32_t t) const {
     // Breadth first by whole levels: the next level is every station a
     // station of this level connects, less those labelled; reading back
     // takes the lowest-numbered station of each level connected to the next.
-    const int32_t words = ix.words;
-    std::vector<std::vector<uint64_t>> levels{std::vector<uint64_t>(size_t(words), 0)};
-    std::vector<uint64_t> labelled(size_t(words), 0);
-    levels[0][size_t(f / 64)] |= uint64_t(1) << (f % 64);
+    // The levels lie one after another in a reused buffer.
+    const size_t words = size_t(ix.words);
+    std::vector<uint64_t>& levels = ix.levels;
+    std::vector<uint64_t>& labelled = ix.labelled;
+    levels.assign(words, 0);
+    labelled.assign(words, 0);
+    levels[size_t(f / 64)] |= uint64_t(1) << (f % 64);
     labelled[size_t(f / 64)] |= uint64_t(1) << (f % 64);
     std::vector<int32_t> path;
     for (int32_t lv = 1; lv <= kPathStations - 1; ++lv) {
-        std::vector<uint64_t> next(size_t(words), 0);
-        const auto& cur = levels.back();
-        for (int32_t w = 0; w < words; ++w)
-            for (uint64_t bits = cur[size_t(w)]; bits; bits &= bits - 1) {
-                const int32_t s = w * 64 + std::countr_zero(bits);
-                const uint64_t* row = ix.rows.data() + size_t(s) * size_t(words);
-                for (int32_t k = 0; k < words; ++k) next[size_t(k)] |= row[k];
+        const size_t cur = size_t(lv - 1) * words;
+        levels.resize(cur + 2 * words, 0);
+        uint64_t* next = levels.data() + cur + words;
+        for (size_t w = 0; w < words; ++w)
+            for (uint64_t bits = levels[cur + w]; bits; bits &= bits - 1) {
+                const int32_t s = int32_t(w * 64) + std::countr_zero(bits);
+                const uint64_t* row = ix.rows.data() + size_t(s) * words;
+                for (size_t k = 0; k < words; ++k) next[k] |= row[k];
             }
         bool any = false;
-        for (int32_t k = 0; k < words; ++k) {
-            next[size_t(k)] &= ~labelled[size_t(k)];
-            labelled[size_t(k)] |= next[size_t(k)];
-            any = any || next[size_t(k)] != 0;
+        for (size_t k = 0; k < words; ++k) {
+            next[k] &= ~labelled[k];
+            labelled[k] |= next[k];
+            any = any || next[k] != 0;
         }
         if (!any) break;
-        levels.push_back(std::move(next));
-        if (!(levels.back()[size_t(t / 64)] >> (t % 64) & 1)) continue;
+        if (!(next[size_t(t / 64)] >> (t % 64) & 1)) continue;
+        path.reserve(size_t(lv) + 1);
         path.push_back(t);
         int32_t at = t;
-        for (int32_t back = int32_t(levels.size()) - 2; back >= 0; --back) {
-            const uint64_t* row = ix.rows.data() + size_t(at) * size_t(words);
-            for (int32_t k = 0; k < words; ++k) {
+        for (int32_t back = lv - 1; back >= 0; --back) {
+            const uint64_t* row = ix.rows.data() + size_t(at) * words;
+            const uint64_t* level = levels.data() + size_t(back) * words;
+            for (size_t k = 0; k < words; ++k) {
                 // Connection is symmetric: the row of the station after it.
-                const uint64_t both = levels[size_t(back)][size_t(k)] & row[k];
+                const uint64_t both = level[k] & row[k];
                 if (both) {
-                    at = k * 64 + std::countr_zero(both);
+                    at = int32_t(k * 64) + std::countr_zero(both);
                     break;
                 }
             }
@@ -348,8 +361,7 @@ std::vector<int32_t> TripGenerator::searchRoute(int32_t f, int32_t t) const {
         for (int32_t& e : path) e += Transfer::kStationRef;
         break;
     }
-    ix.paths.emplace(key, path);
-    return path;
+    return ix.paths.emplace(key, std::move(path)).first->second;
 }
 
 std::vector<int32_t> TripGenerator::searchRouteLiteral(int32_t f, int32_t t) const {

@@ -58,8 +58,9 @@ public:
     int32_t createDestination(int32_t f, int32_t t, bool walk, bool force);
     int32_t createDestination(int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx, bool walk, bool force);
     // The station path of a train leg from f to t (16384 + station each, at
-    // most eight), empty when none.
-    std::vector<int32_t> searchRoute(int32_t f, int32_t t) const;
+    // most eight), empty when none. The answer stays valid until the next
+    // search.
+    const std::vector<int32_t>& searchRoute(int32_t f, int32_t t) const;
     std::vector<int32_t> searchRouteLiteral(int32_t f, int32_t t) const;
     // Sends up to p people on trip di; the people dispatched.
     int32_t createTraveler(int32_t di, int32_t p);

@@ -105,7 +105,7 @@ std::optional<std::vector<int32_t>> createTransferW(int32_t typ, int32_t fy, int
     if (!make) return std::vector<int32_t>{};
     std::optional<std::vector<MeshYX>> path;
     PassengersState& ps = passengersState();
-    if (ps.literal) path = walkingPathFlood(f, t, w, Sub::s_iMY.get(), Sub::s_iMX.get(), ps.work);
+    if (ps.literal.walkingPath) path = walkingPathFlood(f, t, w, Sub::s_iMY.get(), Sub::s_iMX.get(), ps.work);
     else path = walkingPath(f, t, w);
     if (!path) return std::nullopt;
     std::vector<int32_t> routes;

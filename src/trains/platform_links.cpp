@@ -205,8 +205,7 @@ void examine(int32_t si) {
     if (std::find(here.begin(), here.end(), si) != here.end()) return;
     const auto bs = buildings(si);
     if (!bs.empty()) {
-        m_y[si] = StBuild::obj[bs.front()].m_my;
-        m_x[si] = StBuild::obj[bs.front()].m_mx;
+        place(si, StBuild::obj[bs.front()].m_my, StBuild::obj[bs.front()].m_mx);
         return;
     }
     int32_t first = -1;
@@ -217,8 +216,7 @@ void examine(int32_t si) {
     }
     if (first >= 0) {
         const MeshYX m = midpointMesh(FoBuild::from(first), FoBuild::to(first));
-        m_y[si] = static_cast<int16_t>(m.my);
-        m_x[si] = static_cast<int16_t>(m.mx);
+        place(si, m.my, m.mx);
         return;
     }
     // Platforms without pieces (left by a file that named a platform and no

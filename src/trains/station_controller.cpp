@@ -75,8 +75,7 @@ int32_t StationController::constructStation(bool yard, int32_t my, int32_t mx, i
         return -1;
     }
     if (!repHasBuilding) {
-        Station::m_y[si] = static_cast<int16_t>(my);
-        Station::m_x[si] = static_cast<int16_t>(mx);
+        Station::place(si, my, mx);
     }
     Station::setMesh(my, mx, si, StationMeshIndex::buildingRank(sb));
 

@@ -43,8 +43,7 @@ int32_t add(bool yard, int32_t my, int32_t mx) {
     const int32_t si = stationTables().pool.acquire(m_max);
     if (si < 0) return -1;
     grow(stationTables().pool.size());
-    m_y[si] = static_cast<int16_t>(my);
-    m_x[si] = static_cast<int16_t>(mx);
+    place(si, my, mx);
     m_PLM[si] = yard ? -1 : 0;
     m_PTM[si] = 0;
     m_PDH[si] = yard ? 0 : 100;
@@ -57,8 +56,7 @@ int32_t add(bool yard, int32_t my, int32_t mx) {
 
 void remove(int32_t si) {
     if (!isValid(si)) return;
-    m_y[si] = -1;
-    m_x[si] = -1;
+    place(si, -1, -1);
     auto it = m_sName.begin() + static_cast<ptrdiff_t>(si) * kNameBytes;
     std::fill_n(it, kNameBytes, int8_t{0});
     *it = ' ';
@@ -180,6 +178,58 @@ std::vector<int32_t> getStList(int32_t my, int32_t mx, int32_t len) {
     return v;
 }
 
+void place(int32_t si, int32_t my, int32_t mx) {
+    m_y[si] = static_cast<int16_t>(my);
+    m_x[si] = static_cast<int16_t>(mx);
+    ++stationTables().placeVersion;
+}
+
+void nearStationsDescending(int32_t my, int32_t mx, int32_t len, std::vector<int32_t>& out) {
+    out.clear();
+    if (len < 0) return;
+    StationTables& t = stationTables();
+    auto& ix = t.near;
+    constexpr int32_t sh = StationTables::NearIndex::kNearShift;
+    if (ix.builtFor != t.placeVersion || ix.mapRows != Sub::s_iMY || ix.mapColumns != Sub::s_iMX) {
+        // Counting sort of the valid stations into their squares.
+        ix.builtFor = t.placeVersion;
+        ix.mapRows = Sub::s_iMY, ix.mapColumns = Sub::s_iMX;
+        ix.rows = (std::max<int32_t>(Sub::s_iMY, 1) + (1 << sh) - 1) >> sh;
+        ix.columns = (std::max<int32_t>(Sub::s_iMX, 1) + (1 << sh) - 1) >> sh;
+        const auto square = [&](int32_t si) {
+            return std::clamp(m_y[si] >> sh, 0, ix.rows - 1) * ix.columns + std::clamp(m_x[si] >> sh, 0, ix.columns - 1);
+        };
+        ix.start.assign(size_t(ix.rows) * size_t(ix.columns) + 1, 0);
+        for (int32_t si = 0; si < size(); ++si)
+            if (isValid(si)) ++ix.start[size_t(square(si)) + 1];
+        for (size_t q = 1; q < ix.start.size(); ++q) ix.start[q] += ix.start[q - 1];
+        ix.items.assign(size_t(ix.start.back()), 0);
+        std::vector<int32_t> fill(ix.start.begin(), ix.start.end() - 1);
+        for (int32_t si = 0; si < size(); ++si)
+            if (isValid(si)) ix.items[size_t(fill[size_t(square(si))]++)] = si;
+    }
+    const int32_t y0 = std::max(0, (my - len) >> sh), y1 = std::min(ix.rows - 1, (my + len) >> sh);
+    const int32_t x0 = std::max(0, (mx - len) >> sh), x1 = std::min(ix.columns - 1, (mx + len) >> sh);
+    for (int32_t qy = y0; qy <= y1; ++qy)
+        for (int32_t qx = x0; qx <= x1; ++qx) {
+            const size_t q = size_t(qy) * size_t(ix.columns) + size_t(qx);
+            for (int32_t k = ix.start[q]; k < ix.start[q + 1]; ++k) {
+                const int32_t si = ix.items[size_t(k)];
+                if (isYard(si)) continue;
+                if (std::abs(m_y[si] - my) + std::abs(m_x[si] - mx) <= len) out.push_back(si);
+            }
+        }
+    std::sort(out.begin(), out.end(), std::greater<>());
+}
+
+void nearStationsDescendingLiteral(int32_t my, int32_t mx, int32_t len, std::vector<int32_t>& out) {
+    out.clear();
+    for (int32_t si = size() - 1; si >= 0; --si) {
+        if (!isValid(si) || isYard(si)) continue;
+        if (std::abs(m_y[si] - my) + std::abs(m_x[si] - mx) <= len) out.push_back(si);
+    }
+}
+
 std::vector<std::array<int64_t, 2>> getList(const std::function<int64_t(int32_t)>& waiting) {
     std::vector<std::array<int64_t, 2>> v;
     for (int32_t si = 0; si < size(); ++si) {
@@ -208,6 +258,7 @@ void reset() {
     stationTables().nameCA.clear();
     stationTables().nameCAValid.clear();
     stationTables().pool.reset();
+    ++stationTables().placeVersion;
 }
 
 void afterLoad() {
@@ -221,6 +272,7 @@ void afterLoad() {
     stationTables().nameCA.clear();
     stationTables().nameCAValid.clear();
     stationTables().pool.rebuild(static_cast<int32_t>(n), [](int32_t i) { return m_y[i] != -1; });
+    ++stationTables().placeVersion;
 }
 
 }  // namespace tetsuro::Station

@@ -71,6 +71,12 @@ std::vector<int32_t> forms(int32_t si);
 
 // Non-yard stations whose mesh lies within Manhattan distance len.
 std::vector<int32_t> getStList(int32_t my, int32_t mx, int32_t len);
+// The same, highest station first, into out (cleared): through squares of
+// the map indexed by station mesh, or (literal) by a scan of every station.
+void nearStationsDescending(int32_t my, int32_t mx, int32_t len, std::vector<int32_t>& out);
+void nearStationsDescendingLiteral(int32_t my, int32_t mx, int32_t len, std::vector<int32_t>& out);
+// Writes a station's representative mesh (-1, -1 frees it).
+void place(int32_t si, int32_t my, int32_t mx);
 // (station, travellers waiting) for every station, most waiting first,
 // ties in station order.
 std::vector<std::array<int64_t, 2>> getList(const std::function<int64_t(int32_t)>& waiting);

@@ -161,6 +161,17 @@ struct StationTables {
     std::vector<std::u16string> nameCA;
     std::vector<int8_t> nameCAValid;
     StationMeshIndex mesh;
+    // Moves whenever a station's mesh changes (added, moved, removed, loaded).
+    uint64_t placeVersion = 0;
+    // Derived: the stations by squares of 2^kNearShift meshes, row by row
+    // (items of square q at start[q] .. start[q + 1]), built for placeVersion.
+    struct NearIndex {
+        static constexpr int32_t kNearShift = 5;
+        uint64_t builtFor = UINT64_MAX;
+        int32_t mapRows = -1, mapColumns = -1;  // the map's size it was built for
+        int32_t rows = 0, columns = 0;
+        std::vector<int32_t> start, items;
+    } near;
     static constexpr int32_t kNameBytes = 18;
 
     // The saved columns (value of a free record, entries per record).

@@ -112,8 +112,18 @@ city)
   peak=$(grep '"event":"hour"' e.jsonl | grep -E '"time":"1970-04-03 (18|19|20)' | sed 's/.*"train":{"groups":[0-9]*,"people":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s + 0}')
   night=$(grep '"event":"hour"' e.jsonl | grep -E '"time":"1970-04-03 (09|10|11)' | sed 's/.*"train":{"groups":[0-9]*,"people":\([0-9]*\).*/\1/' | awk '{s += $1} END {print s + 0}')
   [ "$peak" -gt "$night" ] || { echo "no evening peak ($peak against $night)"; exit 1; }
+  # Every train earns fares on the third day.
+  trains=$(grep '"event":"depart"' e.jsonl | sed 's/.*"train":\([0-9]*\),.*/\1/' | sort -u)
+  [ -n "$trains" ] || { echo "no train departed"; exit 1; }
+  for t in $trains; do
+    grep '"time":"1970-04-03' e.jsonl | grep '"event":"alight"' | grep "\"train\":$t," | grep -q '"fare":[1-9]' ||
+      { echo "train $t earned no fare on the third day"; exit 1; }
+  done
   sum=$(grep checksum out.txt)
   [ "$("$cli" simulate --world "$world" --hours 72 --fps 15 --speed 22 | grep checksum)" = "$sum" ] || { echo "--fps 15 --speed 22 changed the game"; exit 1; }
+  # Another seed: another city, every checker clean.
+  "$cli" simulate --world "$world" --hours 48 --seed 2 --check > seed2.txt || { echo "the second seed failed a check"; exit 1; }
+  [ "$(grep checksum seed2.txt)" != "$sum" ] || { echo "the second seed gave the same game"; exit 1; }
   exit 0
   ;;
 *)

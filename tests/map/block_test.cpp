@@ -109,6 +109,37 @@ TEST_F(BlockTest, DecayOverActiveBlocksEqualsTheFullScan) {
     }
 }
 
+TEST_F(BlockTest, BlocksWithPointsAreWalkedInTheOrderOfTheScanThatSkipsTheOthers) {
+    std::mt19937 rng(5);
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(Block::init(1 + int32_t(rng() % 9), 1 + int32_t(rng() % 30)));
+        for (int step = 0; step < 300; ++step) {
+            const int32_t n = Block::size(), b = int32_t(rng() % uint32_t(n));
+            switch (rng() % 6) {
+                case 0: Block::addHP(b, int32_t(rng() % 20)); break;
+                case 1: Block::addOP(b, int32_t(rng() % 20)); break;
+                // Buildings removed: points fall, often to zero.
+                case 2: Block::addHP(b, -Block::getHP(b) + int32_t(rng() % 2)); break;
+                case 3: Block::addOP(b, -Block::getOP(b)); break;
+                case 4:
+                    if (rng() % 8 == 0) {
+                        Block::Grown g;
+                        ASSERT_TRUE(Block::prepareGrow(Block::m_iBY + 1, Block::m_iBX + int32_t(rng() % 3), g));
+                        Block::commitGrow(g);
+                    }
+                    break;
+                default: break;
+            }
+            std::vector<int32_t> walked, scanned;
+            Block::forEachBlockWithPointsDescending([&](int32_t i) { walked.push_back(i); });
+            for (int32_t i = Block::size() - 1; i >= 0; --i)
+                if (Block::getHP(i) != 0 || Block::getOP(i) != 0) scanned.push_back(i);
+            ASSERT_EQ(walked, scanned) << round << " " << step;
+            ASSERT_TRUE(Block::pointsBitsAgree());
+        }
+    }
+}
+
 TEST_F(BlockTest, CountersAndPointsSaturate) {
     Block::addHIn(0, 40000);
     EXPECT_EQ(Block::getHIn(0), 32767);

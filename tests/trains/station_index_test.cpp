@@ -114,6 +114,12 @@ protected:
             const RailPoint p = gridPoint(rnd, int32_t(rnd.below(kLines)));
             EXPECT_EQ(FoBuild::searchIndex(FoBuild::kAnyZ, p.y, p.x), StationScan::piecesAt(FoBuild::kAnyZ, p.y, p.x));
             EXPECT_EQ(FoBuild::searchIndex(0, p.y, p.x), StationScan::piecesAt(0, p.y, p.x));
+            // The stations near a mesh, by squares against every station.
+            std::vector<int32_t> near, scanned;
+            const int32_t len = int32_t(rnd.below(70));
+            Station::nearStationsDescending(my, mx, len, near);
+            Station::nearStationsDescendingLiteral(my, mx, len, scanned);
+            EXPECT_EQ(near, scanned) << my << "," << mx << " within " << len;
         }
         for (int32_t ri = -1; ri < Rail::size(); ++ri) {
             EXPECT_EQ(Form::searchIndex_ri(ri), StationScan::searchIndex_ri(ri));
