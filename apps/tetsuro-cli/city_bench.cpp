@@ -43,7 +43,9 @@ const char kUsage[] =
     "\n"
     "After the measured hours each literal scan (the plain loops the indexes\n"
     "replace) runs alone for a game hour or --max-seconds of CPU (default 60),\n"
-    "against an indexed stretch just before: the ratio of CPU per game tick.\n"
+    "against an indexed stretch just before: the ratio of the CPU of the step\n"
+    "the scan runs in (the train step, or the hourly planning and growth) per\n"
+    "game tick, with the whole game's ratio beside it.\n"
     "--world-out writes the generated city as a world file first.\n";
 
 
@@ -76,10 +78,11 @@ double runHour(HeadlessWorld& w) {
     return double(std::clock() - c0) / CLOCKS_PER_SEC;
 }
 
-// CPU seconds of running up to `ticks` game ticks in slices of a minute,
+// CPU seconds of running up to `ticks` game ticks in slices of ten game
+// minutes (a slice cuts a frame short: short slices would add frames),
 // stopping once `limit` seconds are spent; the ticks run.
 std::pair<double, int64_t> runFor(HeadlessWorld& w, int64_t ticks, double limit) {
-    constexpr int64_t kSlice = kTicksPerHour / 60;
+    constexpr int64_t kSlice = kTicksPerHour / 6;
     double spent = 0;
     int64_t ran = 0;
     while (ran < ticks && spent < limit) {
@@ -261,8 +264,9 @@ int benchCity(std::span<const char* const> args) {
         const double stepIndexed = double(ns1 - ns0) / double(std::max<int64_t>(indexedTicks, 1));
         const double stepLiteral = double(ns2 - ns1) / double(std::max<int64_t>(literalTicks, 1));
         lw["step"] = s.trainStep ? "trains_travellers_boarding" : "renew_destination_depart_develop";
-        lw["step_ratio"] = stepIndexed > 0 ? stepLiteral / stepIndexed : 0;
-        printFigure(base + "literal_over_indexed." + s.name, indexedPerTick > 0 ? literalPerTick / indexedPerTick : 0, "ratio", lw);
+        lw["whole_game_ratio"] = indexedPerTick > 0 ? literalPerTick / indexedPerTick : 0;
+        // The figure: the step the scan runs in, literal over indexed.
+        printFigure(base + "literal_over_indexed." + s.name, stepIndexed > 0 ? stepLiteral / stepIndexed : 0, "ratio", lw);
     }
     with.w.reset();
 

@@ -6,6 +6,7 @@
 #include "trains/station_store.h"
 #include "trains/train_dia.h"
 #include "trains/train_store.h"
+#include "trains/trains_state.h"
 
 namespace tetsuro::DiaConnect {
 
@@ -14,36 +15,27 @@ namespace {
 constexpr int32_t kStations = Station::m_max;
 constexpr int32_t kWords = (Train::m_max + 63) / 64;
 
-struct Index {
-    bool built = false;
-    bool all = true;
-    std::vector<uint16_t> pairs;             // kStations x kStations loop counts
-    std::vector<uint64_t> trainsAt;          // kWords per station
-    std::vector<std::vector<int16_t>> sets;  // what each train is counted with
-    std::vector<int32_t> dirty;
-    std::vector<uint8_t> isDirty;
-};
-
-Index g;
+// The current game's index: every world keeps its own.
+DiaConnectIndex& ix() { return trainsState().connect; }
 
 bool inRange(int32_t st) { return st >= 0 && st < kStations; }
 
 void count(int32_t ti, const std::vector<int16_t>& s, int delta) {
     for (int16_t a : s) {
-        uint64_t& w = g.trainsAt[size_t(a) * kWords + size_t(ti) / 64];
+        uint64_t& w = ix().trainsAt[size_t(a) * kWords + size_t(ti) / 64];
         const uint64_t bit = uint64_t(1) << (ti % 64);
         w = delta > 0 ? (w | bit) : (w & ~bit);
         for (int16_t b : s) {
-            if (a != b) g.pairs[size_t(a) * kStations + size_t(b)] += uint16_t(delta);
+            if (a != b) ix().pairs[size_t(a) * kStations + size_t(b)] += uint16_t(delta);
         }
     }
 }
 
 void renew(int32_t ti) {
     if (ti < 0 || ti >= Train::m_max) return;
-    if (g.sets.size() <= size_t(ti)) g.sets.resize(size_t(ti) + 1);
+    if (ix().sets.size() <= size_t(ti)) ix().sets.resize(size_t(ti) + 1);
     std::vector<int16_t> now = loopStations(ti);
-    auto& was = g.sets[size_t(ti)];
+    auto& was = ix().sets[size_t(ti)];
     if (now == was) return;
     count(ti, was, -1);
     count(ti, now, +1);
@@ -51,59 +43,57 @@ void renew(int32_t ti) {
 }
 
 void flush() {
-    if (!g.built) {
-        g.pairs.assign(size_t(kStations) * kStations, 0);
-        g.trainsAt.assign(size_t(kStations) * kWords, 0);
-        g.isDirty.assign(size_t(Train::m_max), 0);
-        g.built = true;
+    if (!ix().built) {
+        ix().pairs.assign(size_t(kStations) * kStations, 0);
+        ix().trainsAt.assign(size_t(kStations) * kWords, 0);
+        ix().isDirty.assign(size_t(Train::m_max), 0);
+        ix().built = true;
     }
-    if (g.all) {
-        std::fill(g.pairs.begin(), g.pairs.end(), uint16_t{0});
-        std::fill(g.trainsAt.begin(), g.trainsAt.end(), uint64_t{0});
-        g.sets.clear();
+    if (ix().all) {
+        std::fill(ix().pairs.begin(), ix().pairs.end(), uint16_t{0});
+        std::fill(ix().trainsAt.begin(), ix().trainsAt.end(), uint64_t{0});
+        ix().sets.clear();
         for (int32_t ti = 0; ti < Train::size() && ti < Train::m_max; ++ti) renew(ti);
-        g.all = false;
+        ix().all = false;
     } else {
-        for (int32_t ti : g.dirty) renew(ti);
+        for (int32_t ti : ix().dirty) renew(ti);
     }
-    for (int32_t ti : g.dirty) g.isDirty[size_t(ti)] = 0;
-    g.dirty.clear();
+    for (int32_t ti : ix().dirty) ix().isDirty[size_t(ti)] = 0;
+    ix().dirty.clear();
 }
 
 }  // namespace
 
-uint64_t g_version = 0;
-
-uint64_t version() { return g_version; }
+uint64_t version() { return ix().version; }
 
 void touch(int32_t ti) {
-    ++g_version;
-    if (ti < 0 || ti >= Train::m_max || g.all) return;
-    if (g.isDirty.size() <= size_t(ti)) g.isDirty.resize(size_t(Train::m_max), 0);
-    if (g.isDirty[size_t(ti)] != 0) return;
-    g.isDirty[size_t(ti)] = 1;
-    g.dirty.push_back(ti);
+    ++ix().version;
+    if (ti < 0 || ti >= Train::m_max || ix().all) return;
+    if (ix().isDirty.size() <= size_t(ti)) ix().isDirty.resize(size_t(Train::m_max), 0);
+    if (ix().isDirty[size_t(ti)] != 0) return;
+    ix().isDirty[size_t(ti)] = 1;
+    ix().dirty.push_back(ti);
 }
 
 void touchAll() {
-    ++g_version;
-    g.all = true;
-    for (int32_t ti : g.dirty) g.isDirty[size_t(ti)] = 0;
-    g.dirty.clear();
+    ++ix().version;
+    ix().all = true;
+    for (int32_t ti : ix().dirty) ix().isDirty[size_t(ti)] = 0;
+    ix().dirty.clear();
 }
 
 bool anyLoopCalls(int32_t st0, int32_t st1) {
     if (!inRange(st0) || !inRange(st1) || st0 == st1) return false;
     flush();
-    return g.pairs[size_t(st0) * kStations + size_t(st1)] > 0;
+    return ix().pairs[size_t(st0) * kStations + size_t(st1)] > 0;
 }
 
 std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1) {
     std::vector<int32_t> out;
     if (!inRange(st0) || !inRange(st1)) return out;
     flush();
-    const uint64_t* a = &g.trainsAt[size_t(st0) * kWords];
-    const uint64_t* b = &g.trainsAt[size_t(st1) * kWords];
+    const uint64_t* a = &ix().trainsAt[size_t(st0) * kWords];
+    const uint64_t* b = &ix().trainsAt[size_t(st1) * kWords];
     for (int32_t w = kWords - 1; w >= 0; --w) {
         uint64_t m = a[w] & b[w];
         while (m != 0) {

@@ -243,6 +243,19 @@ struct PlatformTables {
     }
 };
 
+// Which stations the trains in service connect (derived from the trains'
+// loops, renewed lazily; see dia_connect.h).
+struct DiaConnectIndex {
+    bool built = false;
+    bool all = true;
+    std::vector<uint16_t> pairs;             // station x station loop counts
+    std::vector<uint64_t> trainsAt;          // a bit per train, per station
+    std::vector<std::vector<int16_t>> sets;  // what each train is counted with
+    std::vector<int32_t> dirty;
+    std::vector<uint8_t> isDirty;
+    uint64_t version = 0;                    // moves at every touch
+};
+
 struct TrainsState {
     std::vector<TrainSpec> catalogue;
     TrainSpec::Reporter catalogueReporter;
@@ -252,6 +265,7 @@ struct TrainsState {
     StationTables station;
     StBuildTables stBuild;
     PlatformTables platform;
+    DiaConnectIndex connect;
     // The hooks trains call: the defaults until a world installs its own.
     NullTrainHooks nullHooks;
     TrainHooks* hooks = &nullHooks;

@@ -11,6 +11,7 @@
 #include "game/game_clock.h"
 #include "rail/rail_invariants.h"
 #include "support/connector.h"
+#include "trains/dia_connect.h"
 #include "trains/station_store.h"
 #include "trains/train_store.h"
 #include "example_files.h"
@@ -74,6 +75,28 @@ TEST(WorldState, TwoWorldsRunInterleavedEndAsEachAlone) {
     EXPECT_EQ(wb->world->checksum(), soloB.first);
     EXPECT_EQ(wa->recorder.events, soloA.second);
     EXPECT_EQ(wb->recorder.events, soloB.second);
+}
+
+// Which stations the trains connect is derived per world: a world whose
+// shuttle has closed its loop and one whose shuttle has not, asked in turn.
+TEST(WorldState, EachWorldKnowsWhichStationsItsOwnTrainsConnect) {
+    const std::string json = readExampleFile("shuttle.json");
+    auto ran = build(json);
+    bool closed = false;
+    for (int h = 0; h < 30 && !closed; ++h) {
+        ASSERT_TRUE(ran->world->runTicks(kTicksPerHour, kMaxSteps));
+        ran->world->world().makeCurrent();
+        closed = DiaConnect::anyLoopCalls(0, 1);
+    }
+    ASSERT_TRUE(closed) << "the shuttle never closed its loop";
+    auto fresh = build(json);
+    for (int round = 0; round < 2; ++round) {
+        fresh->world->world().makeCurrent();
+        EXPECT_FALSE(DiaConnect::anyLoopCalls(0, 1)) << round;
+        EXPECT_TRUE(DiaConnect::trainsCallingAt(0, 1).empty()) << round;
+        ran->world->world().makeCurrent();
+        EXPECT_TRUE(DiaConnect::anyLoopCalls(0, 1)) << round;
+    }
 }
 
 TEST(WorldState, ChecksumIgnoresSpeedAndFrameRate) {
