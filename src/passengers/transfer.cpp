@@ -44,7 +44,7 @@ bool isWalk(int32_t t) { return getTyp(t) == 0 || getTyp(t) == 1; }
 bool isTrain(int32_t t) { return getTyp(t) == kTrain; }
 bool isMax() { return size() >= tb().m_max; }
 
-int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, const std::vector<int32_t>& ra) {
+int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::span<const int32_t> ra) {
     if (ra.size() > size_t(kListSize) || listOf(typ) == LegList::None) return -1;
     ShareIndex<13>::Key k{};
     k.fill(-1);
@@ -72,7 +72,8 @@ int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, con
 }
 
 int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, int32_t st0, int32_t st1) {
-    return add(typ, fgy, fgx, tgy, tgx, std::vector<int32_t>{st0, st1});
+    const std::array<int32_t, 2> ra{st0, st1};
+    return add(typ, fgy, fgx, tgy, tgx, ra);
 }
 
 int32_t countRoute(int32_t t) {
@@ -138,7 +139,7 @@ bool removeRoute(int32_t r) {
     return true;
 }
 
-void removeRoute(const std::vector<int32_t>& list) {
+void removeRoute(std::span<const int32_t> list) {
     for (int32_t r : list) {
         if (r >= 0) removeRoute(r);
     }

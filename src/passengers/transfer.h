@@ -5,7 +5,9 @@
 // trip that makes the same leg.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,10 @@ bool isMax();
 // A valid leg of the same kind, coordinates and whole list (the -1 fill
 // included), else a new one; -1 when the list has more than eight entries
 // or the table is full.
-int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, const std::vector<int32_t>& ra);
+int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::span<const int32_t> ra);
+inline int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, std::initializer_list<int32_t> ra) {
+    return add(typ, fgy, fgx, tgy, tgx, std::span<const int32_t>(ra.begin(), ra.size()));
+}
 int32_t add(int32_t typ, int32_t fgy, int32_t fgx, int32_t tgy, int32_t tgx, int32_t st0, int32_t st1);
 
 int32_t countRoute(int32_t t);
@@ -62,7 +67,7 @@ int32_t getP(int32_t t, int32_t e);
 
 // Freeing.
 bool removeRoute(int32_t r);
-void removeRoute(const std::vector<int32_t>& list);
+void removeRoute(std::span<const int32_t> list);
 void remove(int32_t t);
 void del(int32_t t);
 // Every valid train leg through station si freed, from the highest record

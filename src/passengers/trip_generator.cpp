@@ -35,11 +35,12 @@ int32_t blockOfMesh(int32_t my, int32_t mx) {
     return Block::getNumber(my / Map::m_bms, mx / Map::m_bms);
 }
 
-// A walking leg between two meshes' south-west corners (nothing off the map).
-std::optional<std::vector<int32_t>> walkLeg(int32_t typ, int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx, bool make) {
-    if (!Map::isMYX(fmy, fmx) || !Map::isMYX(tmy, tmx)) return std::nullopt;
+// A walking leg between two meshes' south-west corners (nothing off the
+// map): Walking::kOutOfReach, kNotMade or the leg.
+int32_t walkLeg(int32_t typ, int32_t fmy, int32_t fmx, int32_t tmy, int32_t tmx, bool make) {
+    if (!Map::isMYX(fmy, fmx) || !Map::isMYX(tmy, tmx)) return Walking::kOutOfReach;
     const int32_t ms = Sub::m_iMS.get();
-    return Walking::createTransferW(typ, fmy * ms, fmx * ms, tmy * ms, tmx * ms, make);
+    return Walking::walkingLeg(typ, fmy * ms, fmx * ms, tmy * ms, tmx * ms, make);
 }
 
 // The legs of a planning are listed by nobody until its trip is added;
@@ -226,12 +227,12 @@ int32_t TripGenerator::createDestination(int32_t fmy, int32_t fmx, int32_t tmy, 
     if (!force && Transfer::isMax()) return kLegLimit;
     if (!Map::isMYX(fmy, fmx) || !Map::isMYX(tmy, tmx)) return kNoWay;
     // On foot.
-    if (const auto w = walkLeg(0, fmy, fmx, tmy, tmx, walk)) {
+    if (const int32_t w = walkLeg(0, fmy, fmx, tmy, tmx, walk); w != Walking::kOutOfReach) {
         // Places within walking distance are never joined by train or road.
-        if (!walk || w->empty()) return kNoWay;
-        const std::array<int32_t, 1> leg{(*w)[0]};
+        if (!walk || w == Walking::kNotMade) return kNoWay;
+        const std::array<int32_t, 1> leg{w};
         const int32_t d = Destination::add(fmy, fmx, tmy, tmx, leg);
-        if (d < 0) undo({(*w)[0]});
+        if (d < 0) undo({w});
         return d;
     }
     int8_t mode = -1;
@@ -259,19 +260,19 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
             mode = 1;
             const int32_t sy = Station::m_y[size_t(s)], sx = Station::m_x[size_t(s)];
             const int32_t gy = Station::m_y[size_t(g)], gx = Station::m_x[size_t(g)];
-            const auto a = walkLeg(1, fmy, fmx, sy, sx, true);
-            if (!a || a->empty()) return kNoWay;
-            const auto b = walkLeg(1, gy, gx, tmy, tmx, true);
-            if (!b || b->empty()) {
-                undo({(*a)[0]});
+            const int32_t a = walkLeg(1, fmy, fmx, sy, sx, true);
+            if (a < 0) return kNoWay;
+            const int32_t b = walkLeg(1, gy, gx, tmy, tmx, true);
+            if (b < 0) {
+                undo({a});
                 return kNoWay;
             }
             const int32_t c = Transfer::add(Transfer::kTrain, sy, sx, gy, gx, path);
             if (c < 0) {
-                undo({(*a)[0], (*b)[0]});
+                undo({a, b});
                 return kNoWay;
             }
-            const std::array<int32_t, 3> legs{(*a)[0], c, (*b)[0]};
+            const std::array<int32_t, 3> legs{a, c, b};
             int32_t d = Destination::add(fmy, fmx, tmy, tmx, legs);
             if (d == kTableFull && force) {
                 // The new legs are listed by nobody yet: held, an evicted
@@ -282,7 +283,7 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
                 held.clear();
                 if (freed) d = Destination::add(fmy, fmx, tmy, tmx, legs);
             }
-            if (d < 0) undo({(*a)[0], c, (*b)[0]});
+            if (d < 0) undo({a, c, b});
             return d;
         }
     }
@@ -407,8 +408,12 @@ int32_t TripGenerator::createTraveler(int32_t di, int32_t p) {
     const int32_t sy = Destination::getSY(di), sx = Destination::getSX(di);
     const int32_t gy = Destination::getEY(di), gx = Destination::getEX(di);
     if (!Map::isMYX(sy, sx) || !Map::isMYX(gy, gx)) return 0;
-    for (const int32_t st : Destination::getStationList(di))
-        p = int32_t(std::min<int64_t>(p, kCrowdLimit - Traveler::getWaitingNum(st)));
+    if (Destination::isTrain(di))
+        for (int j = 0; j < 7; ++j) {
+            const int32_t st = Destination::getStationIndex(di, 1, j);
+            if (st < 0) break;
+            p = int32_t(std::min<int64_t>(p, kCrowdLimit - Traveler::getWaitingNum(st)));
+        }
     const int32_t gb = blockOfMesh(gy, gx), sb = blockOfMesh(sy, sx);
     if (isHouseMesh(gy, gx)) {
         p = std::min(p, Block::resHInRest(gb));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "passengers/passengers_state.h"
 #include "passengers/route.h"
@@ -21,16 +22,24 @@ int32_t walkLimit() {
     return (7 - k) * 16;
 }
 
-std::optional<std::vector<MeshYX>> walkingPath(MeshYX f, MeshYX t, int32_t w) {
-    if (manhattan(f, t) >= w) return std::nullopt;
-    std::vector<MeshYX> p{f};
+int32_t walkingPathInto(MeshYX f, MeshYX t, int32_t w, std::array<MeshYX, 3>& out) {
+    if (manhattan(f, t) >= w) return 0;
+    int32_t n = 0;
+    out[size_t(n++)] = f;
     const int32_t dy = std::abs(t.my - f.my), dx = std::abs(t.mx - f.mx);
     // From the goal the flood's trace runs the longer axis first (y on
     // ties), so the walk covers the shorter one first.
     const MeshYX corner = dy >= dx ? MeshYX{f.my, t.mx} : MeshYX{t.my, f.mx};
-    if (!(corner == f) && !(corner == t)) p.push_back(corner);
-    if (!(t == f)) p.push_back(t);
-    return p;
+    if (!(corner == f) && !(corner == t)) out[size_t(n++)] = corner;
+    if (!(t == f)) out[size_t(n++)] = t;
+    return n;
+}
+
+std::optional<std::vector<MeshYX>> walkingPath(MeshYX f, MeshYX t, int32_t w) {
+    std::array<MeshYX, 3> p;
+    const int32_t n = walkingPathInto(f, t, w, p);
+    if (n == 0) return std::nullopt;
+    return std::vector<MeshYX>(p.begin(), p.begin() + n);
 }
 
 int32_t createRoute_len(const std::vector<uint8_t>& ma, int32_t my, int32_t mx, int32_t y, int32_t x, int32_t v) {
@@ -96,32 +105,63 @@ std::optional<std::vector<MeshYX>> walkingPathFlood(MeshYX f, MeshYX t, int32_t 
     return trace;
 }
 
-std::optional<std::vector<int32_t>> createTransferW(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx,
-                                                    bool make) {
+namespace {
+
+// The routes of a path, then its leg; kOutOfReach (and the routes made
+// freed) when any cannot be made.
+template <class Path>
+int32_t makeLeg(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx, const Path& path, size_t points) {
+    // A path's runs: at most two on the open grid, more along the flood's trace.
+    constexpr size_t kInline = 8;
+    std::array<int32_t, kInline> inlineRoutes;
+    std::vector<int32_t> spill;
+    const bool inlined = points <= kInline + 1;
+    if (!inlined) spill.reserve(points - 1);
+    size_t n = 0;
+    auto routes = [&] { return std::span<const int32_t>(inlined ? inlineRoutes.data() : spill.data(), n); };
+    for (size_t i = 1; i < points; ++i) {
+        const int32_t r = Route::add(path[i - 1].my, path[i - 1].mx, path[i].my, path[i].mx);
+        if (r < 0) {
+            Transfer::removeRoute(routes());
+            return kOutOfReach;
+        }
+        if (inlined) inlineRoutes[n] = r;
+        else spill.push_back(r);
+        ++n;
+    }
+    const int32_t leg = Transfer::add(typ, fy, fx, ty, tx, routes());
+    if (leg < 0) {
+        Transfer::removeRoute(routes());
+        return kOutOfReach;
+    }
+    return leg;
+}
+
+}  // namespace
+
+int32_t walkingLeg(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx, bool make) {
     const int32_t ms = std::max<int32_t>(1, Sub::m_iMS.get());
     const MeshYX f{fy / ms, fx / ms}, t{ty / ms, tx / ms};
     const int32_t w = walkLimit();
-    if (manhattan(f, t) > w) return std::nullopt;
-    if (!make) return std::vector<int32_t>{};
-    std::optional<std::vector<MeshYX>> path;
+    if (manhattan(f, t) > w) return kOutOfReach;
+    if (!make) return kNotMade;
     PassengersState& ps = passengersState();
-    if (ps.literal.walkingPath) path = walkingPathFlood(f, t, w, Sub::s_iMY.get(), Sub::s_iMX.get(), ps.work);
-    else path = walkingPath(f, t, w);
-    if (!path) return std::nullopt;
-    std::vector<int32_t> routes;
-    for (size_t i = 1; i < path->size(); ++i) {
-        const int32_t r = Route::add((*path)[i - 1].my, (*path)[i - 1].mx, (*path)[i].my, (*path)[i].mx);
-        if (r < 0) {
-            Transfer::removeRoute(routes);
-            return std::nullopt;
-        }
-        routes.push_back(r);
+    if (ps.literal.walkingPath) {
+        const auto path = walkingPathFlood(f, t, w, Sub::s_iMY.get(), Sub::s_iMX.get(), ps.work);
+        if (!path) return kOutOfReach;
+        return makeLeg(typ, fy, fx, ty, tx, *path, path->size());
     }
-    const int32_t leg = Transfer::add(typ, fy, fx, ty, tx, routes);
-    if (leg < 0) {
-        Transfer::removeRoute(routes);
-        return std::nullopt;
-    }
+    std::array<MeshYX, 3> path;
+    const int32_t n = walkingPathInto(f, t, w, path);
+    if (n == 0) return kOutOfReach;
+    return makeLeg(typ, fy, fx, ty, tx, path, size_t(n));
+}
+
+std::optional<std::vector<int32_t>> createTransferW(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx,
+                                                    bool make) {
+    const int32_t leg = walkingLeg(typ, fy, fx, ty, tx, make);
+    if (leg == kOutOfReach) return std::nullopt;
+    if (leg == kNotMade) return std::vector<int32_t>{};
     std::vector<int32_t> out(8, -1);
     out[0] = leg;
     return out;

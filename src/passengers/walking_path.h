@@ -4,6 +4,7 @@
 // the start is an L: first along the axis with the smaller difference (x on
 // ties), then along the other. walkingPath gives it in closed form;
 // walkingPathFlood is the flood itself (the oracle), on a work grid.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -38,5 +39,12 @@ int32_t createRoute_min(const std::vector<uint8_t>& ma, int32_t my, int32_t mx, 
 // made for it are freed again where no leg lists them).
 std::optional<std::vector<int32_t>> createTransferW(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx,
                                                     bool make);
+// The same without a list: kOutOfReach for nothing (out of reach, or the
+// leg could not be made), kNotMade for a leg in reach not asked for, else
+// the leg. Allocates nothing once the tables have grown.
+inline constexpr int32_t kOutOfReach = -1, kNotMade = -2;
+int32_t walkingLeg(int32_t typ, int32_t fy, int32_t fx, int32_t ty, int32_t tx, bool make);
+// walkingPath's points into out; their number, 0 for none.
+int32_t walkingPathInto(MeshYX f, MeshYX t, int32_t w, std::array<MeshYX, 3>& out);
 
 }  // namespace tetsuro::Walking

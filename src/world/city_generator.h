@@ -1,6 +1,7 @@
 #pragma once
 // Generated cities for benchmarks: a generated railway (rings of double
-// track with stations, every platform a stop for every train) on paddy
+// track with stations, every platform a stop for every train, the rings
+// joined at interchange stations so that trips with changes exist) on paddy
 // land, with houses and offices clustered round the stations (houses
 // dominating at some, offices at others), land values higher by the
 // stations and starting potentials, so that trips and development run from

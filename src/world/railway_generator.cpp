@@ -223,6 +223,9 @@ GeneratedRailway generateRailway(const RailwayRequest& q) {
     }
     g.ok = true;
     g.rings = int32_t(rings);
+    g.ringRows = int32_t(rows);
+    g.ringStations = ringStations;
+    g.ringTrains = ringTrains;
     g.stations = stations;
     g.platforms = 2 * stations;
     return g;

@@ -16,6 +16,7 @@
 // section, and so is the track between two platforms.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/world_file.h"
 
@@ -32,6 +33,9 @@ struct GeneratedRailway {
     std::string error;  // why the request cannot be met
     WorldSpec world;
     int32_t rings = 0;
+    int32_t ringRows = 0;                // rings are stacked ringRows to a column
+    std::vector<int32_t> ringStations;   // stations per ring, in ring order (the stations list's order)
+    std::vector<int32_t> ringTrains;     // trains per ring
     int32_t stations = 0;
     int32_t platforms = 0;
 };
