@@ -31,9 +31,19 @@ void count(int32_t ti, const std::vector<int16_t>& s, int delta) {
     }
 }
 
+// The station of every entry of a train's loop; empty off service.
+void loopSequence(int32_t ti, std::vector<int16_t>& out) {
+    out.clear();
+    if (!Train::isService(ti)) return;
+    const int32_t n = Train::getDiaSize(ti);
+    for (int32_t k = 0; k < n; ++k) out.push_back(int16_t(Train::getDiaSt(ti, k)));
+}
+
 void renew(int32_t ti) {
     if (ti < 0 || ti >= Train::m_max) return;
     if (ix().sets.size() <= size_t(ti)) ix().sets.resize(size_t(ti) + 1);
+    if (ix().seq.size() <= size_t(ti)) ix().seq.resize(size_t(ti) + 1);
+    loopSequence(ti, ix().seq[size_t(ti)]);
     std::vector<int16_t> now = loopStations(ti);
     auto& was = ix().sets[size_t(ti)];
     if (now == was) return;
@@ -53,6 +63,7 @@ void flush() {
         std::fill(ix().pairs.begin(), ix().pairs.end(), uint16_t{0});
         std::fill(ix().trainsAt.begin(), ix().trainsAt.end(), uint64_t{0});
         ix().sets.clear();
+        ix().seq.clear();
         for (int32_t ti = 0; ti < Train::size() && ti < Train::m_max; ++ti) renew(ti);
         ix().all = false;
     } else {
@@ -103,6 +114,12 @@ std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1) {
         }
     }
     return out;
+}
+
+const std::vector<int16_t>& loopSequence(int32_t ti) {
+    static const std::vector<int16_t> none;
+    flush();
+    return ti >= 0 && size_t(ti) < ix().seq.size() ? ix().seq[size_t(ti)] : none;
 }
 
 std::vector<int16_t> loopStations(int32_t ti) {

@@ -199,14 +199,41 @@ int64_t searchArrive(int32_t ti, int32_t fs, int32_t ts) {
 }
 
 namespace {
+// searchArrive over the loop's stations as DiaConnect keeps them (the same
+// entries: a loop changes only with a touch), without a look-up per entry.
+int64_t searchArriveInLoop(int32_t ti, int32_t fs, int32_t ts, const std::vector<int16_t>& seq) {
+    if (!isService(ti) || fs == ts) return 0;
+    const int32_t n = int32_t(seq.size());
+    const int32_t c = cur(ti);
+    if (n <= 0 || c >= n) return 0;
+    int32_t k = isMoving(ti) ? nextInLoop(c, n) : c;
+    while (seq[size_t(k)] != fs) {
+        k = nextInLoop(k, n);
+        if (k == c) return 0;
+    }
+    const int32_t from = k;
+    int64_t offset = 0;
+    for (k = nextInLoop(from, n); k != from; k = nextInLoop(k, n)) {
+        if (k == c) {
+            int64_t d = int64_t(le(ti, n - 1)) - le(ti, 0);
+            if (d < 0) d += kDiaWeekTicks;
+            offset += (d / kDiaDayTicks + 1) * kDiaDayTicks;
+        }
+        const int32_t st = seq[size_t(k)];
+        if (st == ts) return getArriveDT(ti, k) + offset;
+        if (st == fs) return 0;
+    }
+    return 0;
+}
+
 // Examined from the highest number down; a later train replaces the choice
 // only when strictly earlier.
-template <class Trains>
-int32_t firstArrive(const Trains& trains, int32_t fs, int32_t ts) {
+template <class Trains, class Arrive>
+int32_t firstArrive(const Trains& trains, int32_t fs, int32_t ts, Arrive arrive) {
     int32_t best = -1;
     int64_t bestT = 0;
     for (int32_t ti : trains) {
-        const int64_t t = searchArrive(ti, fs, ts);
+        const int64_t t = arrive(ti);
         if (t > 0 && (best < 0 || t < bestT)) {
             best = ti;
             bestT = t;
@@ -219,12 +246,13 @@ int32_t firstArrive(const Trains& trains, int32_t fs, int32_t ts) {
 int32_t searchFirstArriveScan(int32_t fs, int32_t ts) {
     std::vector<int32_t> all;
     for (int32_t ti = size() - 1; ti >= 0; --ti) all.push_back(ti);
-    return firstArrive(all, fs, ts);
+    return firstArrive(all, fs, ts, [&](int32_t ti) { return searchArrive(ti, fs, ts); });
 }
 
 int32_t searchFirstArrive(int32_t fs, int32_t ts) {
     if (fs == ts) return -1;
-    return firstArrive(DiaConnect::trainsCallingAt(fs, ts), fs, ts);
+    return firstArrive(DiaConnect::trainsCallingAt(fs, ts), fs, ts,
+                       [&](int32_t ti) { return searchArriveInLoop(ti, fs, ts, DiaConnect::loopSequence(ti)); });
 }
 
 bool isConnect(int32_t ti, int32_t st0, int32_t st1) {

@@ -251,6 +251,7 @@ struct DiaConnectIndex {
     std::vector<uint16_t> pairs;             // station x station loop counts
     std::vector<uint64_t> trainsAt;          // a bit per train, per station
     std::vector<std::vector<int16_t>> sets;  // what each train is counted with
+    std::vector<std::vector<int16_t>> seq;   // each train's loop, the station of every entry
     std::vector<int32_t> dirty;
     std::vector<uint8_t> isDirty;
     uint64_t version = 0;                    // moves at every touch
