@@ -40,7 +40,7 @@ const char kUsage[] =
     "  timetables isConnect and searchFirstArrive on 1000 trains of 50-stop loops, 1000 stations\n"
     "  boarding  a stop's boarding and alighting on a generated railway of 100 trains, indexed and literal\n"
     "  travellers moving 32768 groups (literal and scheduled), sharing adds, trip deletion, walking paths\n"
-    "  construct proposals at grid 5 m and 0.1 m among 1k-100k pieces, a commit, a range preview\n"
+    "  construct proposals (cold and cached) at grid 5 m and 0.1 m among 1k-100k pieces, a commit, a range preview\n"
     "  develop  the city's hourly growth on a 1024x1024 city, building add/remove/lookup and pickers at 100k\n"
     "  city     a generated city with trips at the top speed, against its railway alone (city --help)\n"
     "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"

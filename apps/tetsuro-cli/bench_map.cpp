@@ -77,6 +77,7 @@ void benchElevation(World& w, int32_t side, int64_t calls) {
     const int32_t ms = w.canvas.slots().m_swa[SWA_MESH_SIZE];
     Lcg rng;
     for (auto& z : Map::m_aSLv) z = int16_t(rng.next() % 4000);
+    Map::levelChanged();
     // Sample points drawn beforehand, so only the lookups are timed.
     const uint32_t rmax = uint32_t(Map::getRYMax()) + 1;
     std::vector<int32_t> pts(1 << 20);
@@ -181,6 +182,8 @@ void benchLargeMap(int32_t side, int32_t ms) {
     // Land everywhere, then the southern half under the sea.
     std::fill(Map::m_aTyp.begin(), Map::m_aTyp.end(), int8_t(LAND_GRASS));
     std::fill(Map::m_aSLv.begin(), Map::m_aSLv.begin() + std::ptrdiff_t(Map::m_aSLv.size() / 2), Map::kNoLand);
+    Map::typChanged();
+    Map::levelChanged();
     t0 = Clock::now();
     const int64_t drowned = Map::checkTypSea();
     printFigure("map.checkTypSea.large.ms", secondsSince(t0) * 1e3, "ms",

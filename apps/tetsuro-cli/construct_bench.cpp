@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "construction/live_queries.h"
 #include "construction/track_tool.h"
 #include "map/map.h"
+#include "map/map_controller.h"
 #include "rail/rail_store.h"
 #include "world/headless_world.h"
 #include "world/railway_generator.h"
@@ -59,26 +62,45 @@ int benchConstruct(const FigurePrinter& print) {
             return 1;
         }
         const std::string size = std::to_string(pieces / 1000) + "k";
-        const LiveRailQuery rail;
+        const LiveRailQuery live;
         const LiveLandQuery land(w.land());
-        for (int64_t gs : {50, 1}) {
+        const TrackTool& tool = w.trackTool();
+        for (int32_t gs : {50, 1}) {
+            if (!w.map().setGridSize(gs)) {
+                std::fprintf(stderr, "tetsuro-cli bench construct: grid %d refused\n", gs);
+                return 1;
+            }
             TrackRequest r;
             r.mode = TrackMode::Ground;
             r.from = RailPoint{TrackTool::pointHeight(y, 50), int32_t(y), 50};
             r.cy = y, r.cx = 50 + 14000, r.cz = TrackTool::pointHeight(y, 50 + 14000);
-            ProposalInput in = w.trackTool().input(r);
-            in.gs = gs;
-            in.gy = int64_t(Map::m_my) * Map::m_ms / gs + 1;
-            in.gx = int64_t(Map::m_mx) * Map::m_ms / gs + 1;
-            const int runs = gs == 50 ? 50 : 3;
-            TrackProposal p;
-            const auto t0 = Clock::now();
-            for (int k = 0; k < runs; ++k) p = proposeTrack(in, rail, land);
-            const double ms = msSince(t0) / runs;
+            const ProposalInput in = tool.input(r);
+            const int runs = gs == 50 ? 50 : 5;
             const std::string grid = gs == 50 ? "5m" : "0.1m";
-            print("construct.propose_ms." + grid + "." + size, ms, "ms",
-                  {{"pieces", Rail::count()}, {"steps", p.steps}, {"stop", std::string(stopName(p.stop))}, {"runs", runs}});
+            // Cold: a fresh walk as the tool makes one (the corridor's pieces
+            // fetched once), and the same walk asking the indexes at every step.
+            TrackProposal p;
+            auto t0 = Clock::now();
+            for (int k = 0; k < runs; ++k) p = tool.proposeUncached(r);
+            const double cold = msSince(t0) / runs;
+            const CorridorRailQuery corridor(live, in);
+            print("construct.propose_ms." + grid + "." + size, cold, "ms",
+                  {{"pieces", Rail::count()}, {"steps", p.steps}, {"stop", std::string(stopName(p.stop))}, {"runs", runs},
+                   {"corridor_pieces", corridor.fetched()}, {"busy_steps", corridor.busySteps()}});
+            TrackProposal q;
+            t0 = Clock::now();
+            for (int k = 0; k < runs; ++k) q = proposeTrack(in, live, land);
+            print("construct.propose_indexed_ms." + grid + "." + size, msSince(t0) / runs, "ms",
+                  {{"pieces", Rail::count()}, {"steps", q.steps}, {"same", q == p}, {"runs", runs}});
+            // Cached: the panel's repaint with the cursor still.
+            p = tool.propose(r);
+            const int cachedRuns = 20000;
+            t0 = Clock::now();
+            for (int k = 0; k < cachedRuns; ++k) q = tool.propose(r);
+            print("construct.propose_cached_us." + grid + "." + size, msSince(t0) * 1000.0 / cachedRuns, "us",
+                  {{"pieces", Rail::count()}, {"steps", q.steps}, {"same", q == p}, {"runs", cachedRuns}});
         }
+        if (!w.map().setGridSize(50)) return 1;
         if (pieces >= 20000) {
             TrackRequest r;
             r.mode = TrackMode::Ground;
@@ -93,11 +115,21 @@ int benchConstruct(const FigurePrinter& print) {
         }
         if (pieces == 100000) {
             const int32_t side = 1000;
-            const auto t0 = Clock::now();
-            const auto chosen = TrackTool::piecesThroughMeshes(0, 0, side - 1, side - 1, 0);
-            const int64_t price = TrackTool::rangePreviewCost(0, 0, side - 1, side - 1);
-            print("construct.range_preview_ms.100k", msSince(t0), "ms",
+            // The median of five, with the selection's share of it.
+            std::vector<std::pair<double, double>> times;
+            std::vector<int32_t> chosen;
+            int64_t price = 0;
+            for (int k = 0; k < 5; ++k) {
+                const auto t0 = Clock::now();
+                chosen = TrackTool::piecesThroughMeshes(0, 0, side - 1, side - 1, 0);
+                const double selectMs = msSince(t0);
+                price = TrackTool::rangePreviewCost(0, 0, side - 1, side - 1);
+                times.emplace_back(msSince(t0), selectMs);
+            }
+            std::sort(times.begin(), times.end());
+            print("construct.range_preview_ms.100k", times[2].first, "ms",
                   {{"pieces", Rail::count()},
+                   {"select_ms", times[2].second},
                    {"meshes", int64_t(std::min<int32_t>(side, Map::m_my)) * std::min<int32_t>(side, Map::m_mx)},
                    {"selected", chosen.size()},
                    {"price", price}});

@@ -70,9 +70,20 @@ ProposalInput TrackTool::input(const TrackRequest& r) const {
 }
 
 TrackProposal TrackTool::propose(const TrackRequest& r) const {
-    const LiveRailQuery rail;
+    const ProposalKey key = ProposalKey::of(input(r));
+    if (const TrackProposal* hit = m_cache.find(key)) return *hit;
+    TrackProposal p = walk(key.in);
+    m_cache.store(key, p);
+    return p;
+}
+
+TrackProposal TrackTool::proposeUncached(const TrackRequest& r) const { return walk(input(r)); }
+
+TrackProposal TrackTool::walk(const ProposalInput& in) const {
+    const LiveRailQuery live;
+    const CorridorRailQuery rail(live, in);
     const LiveLandQuery land(m_land);
-    return proposeTrack(input(r), rail, land);
+    return proposeTrack(in, rail, land);
 }
 
 bool TrackTool::construct(const TrackRequest& r, TrackProposal& built, J_String& message) {
@@ -252,10 +263,16 @@ std::vector<int32_t> TrackTool::piecesTouching(int64_t fy, int64_t fx, int64_t t
 }
 
 int64_t TrackTool::rangePreviewCost(int32_t my0, int32_t mx0, int32_t my1, int32_t mx1) {
+    // Meshes off the map are no track land: count row by row over the
+    // rectangle's part on the map.
+    const int32_t y0 = std::max(0, std::min(my0, my1)), y1 = std::min<int32_t>(Map::m_my - 1, std::max(my0, my1));
+    const int32_t x0 = std::max(0, std::min(mx0, mx1)), x1 = std::min<int32_t>(Map::m_mx - 1, std::max(mx0, mx1));
+    if (y0 > y1 || x0 > x1) return 0;
     int64_t n = 0;
-    for (int32_t my = std::min(my0, my1); my <= std::max(my0, my1); ++my)
-        for (int32_t mx = std::min(mx0, mx1); mx <= std::max(mx0, mx1); ++mx)
-            if (Map::getTyp(my, mx) == LAND_TRACK) ++n;
+    for (int32_t my = y0; my <= y1; ++my) {
+        const int8_t* row = Map::m_aTyp.data() + Map::meshIndex(my, 0);
+        n += std::count(row + x0, row + x1 + 1, int8_t(LAND_TRACK));
+    }
     return n * kRemovalCost;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "construction/proposal_cache.h"
 #include "rail/track_proposal.h"
 #include "support/j_string.h"
 
@@ -41,7 +42,11 @@ public:
     static int32_t pointHeight(int64_t y, int64_t x);
 
     ProposalInput input(const TrackRequest& r) const;
+    // The proposal, from the cache when nothing it was read from changed.
     TrackProposal propose(const TrackRequest& r) const;
+    // The same, always walked afresh (what the cache must agree with).
+    TrackProposal proposeUncached(const TrackRequest& r) const;
+    int64_t cacheHits() const { return m_cache.hits(); }
 
     // Builds exactly what propose(r) shows. Refused (false, message set,
     // nothing changed) when nothing is proposed, the company cannot afford
@@ -83,6 +88,8 @@ public:
     const RailPoint& last() const { return m_last; }
 
 private:
+    // A fresh walk, its track read from the pieces along its corridor.
+    TrackProposal walk(const ProposalInput& in) const;
     bool buildTunnel(const TrackProposal& p, int32_t cls);
     void setMouth(const ProposalPart& part);
     void revertLand(const std::vector<MeshYX>& meshes);
@@ -92,6 +99,7 @@ private:
     Finance& m_finance;
     bool m_hasLast = false;
     RailPoint m_last;
+    mutable ProposalCache m_cache;
 };
 
 }  // namespace tetsuro

@@ -64,6 +64,7 @@ inline unsigned decayTwoBlocks(int16_t* c, const int16_t* points) {
 }  // namespace
 
 void Block::reset() {
+    valueChanged();
     m_iBY = m_iBX = 0;
     release(m_swLV.vec());
     release(m_sw.vec());
@@ -95,6 +96,7 @@ bool Block::init(int32_t by, int32_t bx) {
     }
     m_iBY = by;
     m_iBX = bx;
+    valueChanged();
     return true;
 }
 
@@ -106,11 +108,17 @@ void Block::init_d() {
 // ---- land value -------------------------------------------------------------------
 
 void Block::setLandValue(int32_t n, int32_t v) {
-    if (isValid(n)) m_swLV[std::size_t(n)] = clampWord(v);
+    if (isValid(n)) {
+        m_swLV[std::size_t(n)] = clampWord(v);
+        valueChanged();
+    }
 }
 
 void Block::orLandValue(int32_t n, int32_t v) {
-    if (isValid(n)) m_swLV[std::size_t(n)] = int16_t(m_swLV[std::size_t(n)] | int16_t(v));
+    if (isValid(n)) {
+        m_swLV[std::size_t(n)] = int16_t(m_swLV[std::size_t(n)] | int16_t(v));
+        valueChanged();
+    }
 }
 
 // ---- counters -----------------------------------------------------------------------
@@ -340,6 +348,7 @@ void Block::compress() {
 }
 
 void Block::decompress() {
+    valueChanged();
     try {
         const std::vector<int8_t> pos = VelJLib::decompressSB(m_sbC, std::size_t(size()) * 2);
         VelJLib::decompressSW(m_swC, std::span<int16_t>(m_sw));
@@ -405,6 +414,7 @@ bool Block::prepareGrow(int32_t by, int32_t bx, Grown& g) {
 
 void Block::commitGrow(Grown& g) {
     m_swLV.swap(g.lv);
+    valueChanged();
     m_sw.swap(g.sw);
     m_swaValue.swap(g.value);
     s_destPages.swap(g.destPages);

@@ -61,6 +61,10 @@ public:
     // --- land value word ------------------------------------------------------------
     // -1 for a block that does not exist.
     static int32_t getLandValue(int32_t n) { return isValid(n) ? m_swLV[std::size_t(n)] : -1; }
+    // Stamp of the land value words: every writer of m_swLV (or of the block
+    // grid's size) bumps it.
+    static uint64_t valueVersion() { return blockTables().valueVersion.value; }
+    static void valueChanged() { blockTables().valueVersion.bump(); }
     // Raw stores without revaluing the land book: game code changes words
     // through MapController::setMapVal_byx, which keeps the book in step.
     static void setLandValue(int32_t n, int32_t v);

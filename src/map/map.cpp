@@ -32,9 +32,13 @@ void Map::reset() {
     m_rty = m_rtx = -1;
     // A 0 x 0 map still has its one corner vertex.
     m_aSLv.assign(1, kNewElevation);
+    typChanged();
+    levelChanged();
 }
 
 void Map::setSizes(int32_t my, int32_t mx, int32_t ms, int32_t gs) {
+    typChanged();
+    levelChanged();
     m_my = my;
     m_mx = mx;
     m_ms = ms;
@@ -96,6 +100,8 @@ bool Map::extend(int32_t dy, int32_t dx) {
         // The old arrays end up in the temporaries and go with them.
         m_aTyp.swap(typ);
         m_aSLv.swap(slv);
+        typChanged();
+        levelChanged();
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -117,6 +123,7 @@ void Map::setSLvBlend(int32_t sy, int32_t sx, int32_t v, int32_t bef, int32_t no
     if (z == v || int64_t(bef) + now == 0) return;
     const double blended = (double(z) * bef + double(v) * now) / (double(bef) + double(now));
     z = saturate<int16_t>(blended);
+    levelChanged();
 }
 
 double Map::getZ_RY(int32_t y, int32_t gx) {
@@ -190,6 +197,7 @@ int64_t Map::checkTypSea() {
             t[x] = sea ? int8_t(LAND_SEA) : t[x];
         }
     }
+    if (changed) typChanged();
     return changed;
 }
 
@@ -199,6 +207,8 @@ void Map::compress() {
 }
 
 void Map::decompress() {
+    typChanged();
+    levelChanged();
     try {
         VelJLib::decompressSB(m_aTyC, std::span<int8_t>(m_aTyp));
         VelJLib::decompressSW(m_aSLC, std::span<int16_t>(m_aSLv));

@@ -85,11 +85,21 @@ public:
     }
     // Land code, -1 outside the map. No side effects: block points and the
     // 3D caches are the controller's business (MapController::setMapTyp).
+    // Every writer of m_aTyp / m_aSLv (or of the sizes) calls these, so that
+    // caches of what was read from them see the change.
+    static void typChanged() { mapTables().typVersion.bump(); }
+    static void levelChanged() { mapTables().levelVersion.bump(); }
+    static uint64_t typVersion() { return mapTables().typVersion.value; }
+    static uint64_t levelVersion() { return mapTables().levelVersion.value; }
+
     static int32_t getTyp(int32_t my, int32_t mx) {
         return isMYX(my, mx) ? int32_t(m_aTyp[meshIndex(my, mx)]) : int32_t(LAND_OUTSIDE);
     }
     static void setTyp(int32_t my, int32_t mx, int32_t v) {
-        if (isMYX(my, mx)) m_aTyp[meshIndex(my, mx)] = int8_t(v);
+        if (isMYX(my, mx)) {
+            m_aTyp[meshIndex(my, mx)] = int8_t(v);
+            typChanged();
+        }
     }
     // For every (my, mx) pair of a flat list; an odd last value is ignored.
     static void setTyp(std::span<const int32_t> list, int32_t v);
@@ -101,7 +111,10 @@ public:
     static int32_t getSLv(int32_t sy, int32_t sx) { return getZ(sy, sx); }
     // Ignored outside the map.
     static void setSLv(int32_t sy, int32_t sx, int32_t v) {
-        if (isSYX(sy, sx)) m_aSLv[vertexIndex(sy, sx)] = int16_t(v);
+        if (isSYX(sy, sx)) {
+            m_aSLv[vertexIndex(sy, sx)] = int16_t(v);
+            levelChanged();
+        }
     }
     // Several samples landing on one vertex: with bef = 0 v is written;
     // otherwise (stored x bef + v x now) / (bef + now) in floating point,

@@ -140,6 +140,7 @@ void MapController::setMapTyp(int32_t my, int32_t mx, int32_t h, int32_t w, int3
             if (row[x] != f) continue;
             addBlockP(y / Map::m_bms, x / Map::m_bms, f, -1);
             row[x] = int8_t(t);
+            Map::typChanged();
             addBlockP(y / Map::m_bms, x / Map::m_bms, row[x], 1);
             changed = true;
             mapHooks().landTypeChanged(y, x, f, row[x]);
@@ -156,6 +157,7 @@ void MapController::setMapTypAll(int32_t t) {
             if (row[x] != code) mapHooks().landTypeChanged(y, x, row[x], code);
     }
     std::fill(Map::m_aTyp.begin(), Map::m_aTyp.end(), code);
+    Map::typChanged();
     Block::recomputePoints();
     mapHooks().deleteObjectAll();
 }

@@ -8,6 +8,7 @@
 
 #include "map/map_hooks.h"
 #include "support/current_state.h"
+#include "support/version_stamp.h"
 
 namespace tetsuro {
 
@@ -25,6 +26,10 @@ struct MapTables {
     std::vector<int8_t> m_aTyC;
     std::vector<int16_t> m_aSLC;
     uint64_t s_maxArrayBytes = UINT64_MAX;
+    // Stamps of the land codes and of the elevations (and the sizes with
+    // them), bumped by every writer; caches of what was read from them key
+    // on these. Not game state.
+    VersionStamp typVersion, levelVersion;
 
     // The game's columns (sizes and arrays). The view rectangle, draw
     // patches, packed copies and the allocation limit are presentation,
@@ -64,6 +69,8 @@ struct BlockTables {
     // Derived from m_swaValue: a bit per block with house or office points
     // (the hourly departures skip the others).
     std::vector<uint64_t> s_pointsBits;
+    // Stamp of the land value words, bumped by every writer (not game state).
+    VersionStamp valueVersion;
 
     // Every column that changes future events: the active list decides
     // which blocks decay, the destination pool what travellers find.

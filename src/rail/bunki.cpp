@@ -76,6 +76,7 @@ int32_t add(int64_t z, int64_t y, int64_t x, double d) {
     m_my[n] = saturate<int16_t>(std::floor((static_cast<double>(y) + std::sin(rad) * ms / 2) / ms));
     m_mx[n] = saturate<int16_t>(std::floor((static_cast<double>(x) + std::cos(rad) * ms / 2) / ms));
     bunkiTables().at.emplace(p, n);
+    bunkiTables().version.bump();
     return n;
 }
 
@@ -98,6 +99,7 @@ bool remove(int64_t z, int64_t y, int64_t x) {
     int32_t n = searchIndex(z, y, x);
     if (n < 0) return false;
     bunkiTables().at.erase(pointOf(n));
+    bunkiTables().version.bump();
     m_y[n] = -1;
     m_x[n] = -1;
     bunkiTables().pool.release(n);
@@ -227,6 +229,7 @@ void reset() {
     m_max = kDefaultMax;
     bunkiTables().pool.reset();
     bunkiTables().at.clear();
+    bunkiTables().version.bump();
     bunkiTables().diaCount = 0;
 }
 
@@ -247,6 +250,7 @@ void afterLoad() {
         if (!bunkiTables().at.emplace(pointOf(n), n).second) m_y[n] = -1;
     }
     bunkiTables().pool.rebuild(size(), [](int32_t n) { return m_y[n] != -1; });
+    bunkiTables().version.bump();
 }
 
 }  // namespace tetsuro::Bunki

@@ -303,6 +303,7 @@ std::vector<int64_t> getCrossM(int32_t n, int64_t my, int64_t mx) {
     auto c = getCrossOfRect(my * ms, mx * ms, (my + 1) * ms, (mx + 1) * ms, m_iFY[n], m_iFX[n],
                             m_iTY[n], m_iTX[n]);
     std::vector<int64_t> pts;
+    pts.reserve(c.size() / 3 * 2);
     for (size_t i = 0; i + 2 < c.size(); i += 3) {
         int64_t y = c[i + 1] / c[i], x = c[i + 2] / c[i];
         bool seen = false;

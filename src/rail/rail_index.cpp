@@ -99,6 +99,18 @@ std::vector<int32_t> RailIndex::piecesInRect(int64_t fy, int64_t fx, int64_t ty,
             }
         }
     }
+    // A long list (a wide range selection gathers a piece once per cell it
+    // crosses) is put in order through a mark per piece number rather than
+    // a sort: the same ascending list, each once.
+    if (out.size() > 4096) {
+        const int32_t top = *std::max_element(out.begin(), out.end());
+        std::vector<uint8_t> seen(static_cast<size_t>(top) + 1, 0);
+        for (int32_t n : out) seen[static_cast<size_t>(n)] = 1;
+        out.clear();
+        for (int32_t n = 0; n <= top; ++n)
+            if (seen[static_cast<size_t>(n)]) out.push_back(n);
+        return out;
+    }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;

@@ -109,13 +109,20 @@ std::vector<int32_t> getAllM_Region(int64_t my0, int64_t mx0, int64_t my1, int64
     // (row-major place of the first mesh it passes, piece): sorted, the
     // row-by-row scan's order, descending numbers within one mesh.
     std::vector<std::pair<int64_t, int32_t>> found;
+    // A crossing the exact test finds lies within the rounding of its circle
+    // tests (a unit or two) of both the piece and the mesh's edge: a mesh
+    // more than 2 kSlack from the piece's bounding box cannot pass and is
+    // skipped without the test.
+    constexpr int64_t kSlack = 4;
     for (int32_t n : Indexed::rect(Match::Rect{my0 * ms, mx0 * ms, (my1 + 1) * ms, (mx1 + 1) * ms})) {
         if (getElevated(n) != be) continue;
         const int64_t fy = m_iFY[n], fx = m_iFX[n], ty = m_iTY[n], tx = m_iTX[n];
         const int64_t ylo = std::min(fy, ty), yhi = std::max(fy, ty);
+        const int64_t xlo = std::min(fx, tx), xhi = std::max(fx, tx);
         const int64_t r0 = std::max(my0, floorDiv(ylo, ms) - 1), r1 = std::min(my1, floorDiv(yhi, ms) + 1);
         bool hit = false;
         for (int64_t r = r0; r <= r1 && !hit; ++r) {
+            if ((r + 1) * ms < ylo - 2 * kSlack || r * ms > yhi + 2 * kSlack) continue;
             // The piece's x range over the row's band (one mesh either side
             // covers rounding; the exact test decides).
             double xa = double(fx), xb = double(tx);
@@ -127,12 +134,14 @@ std::vector<int32_t> getAllM_Region(int64_t my0, int64_t mx0, int64_t my1, int64
             }
             const int64_t c0 = std::max(mx0, floorDiv(int64_t(std::floor(std::min(xa, xb))), ms) - 1);
             const int64_t c1 = std::min(mx1, floorDiv(int64_t(std::floor(std::max(xa, xb))), ms) + 1);
-            for (int64_t c = c0; c <= c1; ++c)
+            for (int64_t c = c0; c <= c1; ++c) {
+                if ((c + 1) * ms < xlo - 2 * kSlack || c * ms > xhi + 2 * kSlack) continue;
                 if (Match::passesMeshBe(n, r, c, be)) {
                     found.emplace_back((r - my0) * width + (c - mx0), n);
                     hit = true;
                     break;
                 }
+            }
         }
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {

@@ -13,6 +13,7 @@
 #include "rail/rail_types.h"
 #include "rail/slot_pool.h"
 #include "support/current_state.h"
+#include "support/version_stamp.h"
 
 namespace tetsuro {
 
@@ -34,6 +35,9 @@ struct RailStoreTables {
     std::vector<int32_t> m_iaPutList;
     bool putListDirty = true;
     uint64_t sectionEpoch = 0;
+    // Bumped by every change of the pieces (Rail::changed), for caches of
+    // what was read from them; not game state.
+    VersionStamp version;
 
     // The saved columns with the value of a free slot: growing, resetting
     // and the checksum go through this list.
@@ -82,6 +86,8 @@ struct BunkiTables {
     SlotPool pool;
     int32_t diaCount = 0;
     std::unordered_map<RailPoint, int32_t, RailPointHash> at;  // point -> switch
+    // Bumped whenever a switch comes or goes (not game state).
+    VersionStamp version;
 
     template <class F>
     void forEachColumn(F&& f) {

@@ -174,6 +174,7 @@ void storeErase(int32_t n) {
 }
 
 void changed() {
+    railStore().version.bump();
     markPutListDirty();
     Heisoku::invalidateRI();
 }

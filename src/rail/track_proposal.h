@@ -79,12 +79,14 @@ struct ProposalInput {
     int32_t cls = 9;               // speed class 3..100
     int64_t gs = 50, ms = 100;     // placement grid, mesh size (dm)
     int64_t gy = 0, gx = 0;        // grid lines (Map::m_gy, m_gx)
+    friend bool operator==(const ProposalInput&, const ProposalInput&) = default;
 };
 
 // One tunnel-mode sub-piece: type 2 (cutting) or 3 (tunnel).
 struct ProposalPart {
     int type = 0;
     RailPoint a, b;
+    friend bool operator==(const ProposalPart&, const ProposalPart&) = default;
 };
 
 struct TrackProposal {
@@ -97,6 +99,7 @@ struct TrackProposal {
     ProposalStop stop = ProposalStop::Empty;
     bool empty() const { return steps == 0; }
     int64_t cost() const { return trackCost + landCost; }
+    friend bool operator==(const TrackProposal&, const TrackProposal&) = default;
 };
 
 // Height steps per decimetre and the mesh size the height formulas use:

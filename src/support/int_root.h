@@ -10,6 +10,15 @@ namespace tetsuro {
 
 // floor(sqrt(s)).
 inline uint64_t isqrtFloor(uint128_t s) {
+    if (s < (static_cast<uint128_t>(1) << 52)) {
+        // Lengths on a map: the double root is within one of the true one
+        // and the squares fit in 64 bits, so no 128-bit arithmetic is needed.
+        const uint64_t v = static_cast<uint64_t>(s);
+        uint64_t r = static_cast<uint64_t>(std::sqrt(static_cast<double>(v)));
+        while (r * r > v) --r;
+        while ((r + 1) * (r + 1) <= v) ++r;
+        return r;
+    }
     constexpr uint128_t kMax = UINT64_MAX;  // the root of any 128-bit value fits
     uint128_t r = static_cast<uint128_t>(std::sqrt(static_cast<long double>(s)));
     if (r > kMax) r = kMax;

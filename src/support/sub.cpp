@@ -217,18 +217,53 @@ std::vector<MeshYX> getUseMeshLine(int64_t fy, int64_t fx, int64_t ty, int64_t t
     const int128_t dy = int128_t{ty} - fy;
     const int128_t dx = int128_t{tx} - fx;
     const int128_t n = std::max(dy < 0 ? -dy : dy, dx < 0 ? -dx : dx);
+    if (n == 0) return out;
+    // Point i (0 <= i < n) is (fy + trunc(dy i / n), fx + trunc(dx i / n)),
+    // and only the meshes of the points matter. Each coordinate is kept as
+    // a whole offset and a remainder; the walk jumps straight to the next
+    // point whose mesh differs (a 1400 m strip is 14 000 points per edge
+    // but only some 140 meshes). A coordinate moves at most 1 a point, as n
+    // is the larger of |dy| and |dx|, so a jump crosses one mesh line of
+    // each coordinate at most.
+    struct Axis {
+        int64_t v, s, mesh;
+        int128_t ad, r = 0;
+        // Points until v enters the next mesh (-1: never).
+        int128_t stepsToLine(int64_t ms, int128_t n) const {
+            if (ad == 0) return -1;
+            const int128_t moves = s > 0 ? int128_t{mesh + 1} * ms - v : int128_t{v} - int128_t{mesh} * ms + 1;
+            return (moves * n - r + ad - 1) / ad;
+        }
+        void advance(int128_t k, int64_t ms, int128_t n) {
+            const int128_t total = r + ad * k;
+            v += s * static_cast<int64_t>(total / n);
+            r = total % n;
+            while (v < mesh * ms) --mesh;
+            while (v >= (mesh + 1) * ms) ++mesh;
+        }
+    };
+    const int64_t ms = m_iMS;
+    Axis ay{fy, dy < 0 ? -1 : 1, meshOf(fy), dy < 0 ? -dy : dy};
+    Axis ax{fx, dx < 0 ? -1 : 1, meshOf(fx), dx < 0 ? -dx : dx};
     bool any = false;
     MeshYX last{};
-    for (int128_t i = 0; i < n; ++i) {
-        const int64_t y = static_cast<int64_t>(fy + dy * i / n);
-        const int64_t x = static_cast<int64_t>(fx + dx * i / n);
-        const int64_t my = meshOf(y), mx = meshOf(x);
-        if (!insideMap(my, mx)) continue;
-        const MeshYX m{static_cast<int32_t>(my), static_cast<int32_t>(mx)};
-        if (any && m == last) continue;
-        out.push_back(m);
-        last = m;
-        any = true;
+    for (int128_t i = 0; i < n;) {
+        if (insideMap(ay.mesh, ax.mesh)) {
+            const MeshYX m{static_cast<int32_t>(ay.mesh), static_cast<int32_t>(ax.mesh)};
+            if (!any || !(m == last)) {
+                out.push_back(m);
+                last = m;
+                any = true;
+            }
+        }
+        const int128_t ky = ay.stepsToLine(ms, n), kx = ax.stepsToLine(ms, n);
+        int128_t k = n - i;
+        if (ky > 0) k = std::min(k, ky);
+        if (kx > 0) k = std::min(k, kx);
+        i += k;
+        if (i >= n) break;
+        ay.advance(k, ms, n);
+        ax.advance(k, ms, n);
     }
     return out;
 }

@@ -140,6 +140,7 @@ std::vector<int64_t> getCrossOfRect(int64_t rfy, int64_t rfx, int64_t rty, int64
     std::vector<int64_t> out;
     for (const auto& e : edges) {
         if (auto p = getCrossOfSegment(fy, fx, ty, tx, e[0], e[1], e[2], e[3])) {
+            if (out.empty()) out.reserve(12);  // at most four crossings: one allocation
             out.insert(out.end(), p->begin(), p->end());
         }
     }

@@ -37,6 +37,7 @@ void eraseFrom(std::vector<std::vector<int32_t>>& v, int32_t ri, int32_t x) {
 }  // namespace
 
 void PlatformIndex::clear() {
+    m_version.bump();
     m_onRail.clear();
     m_ofForm.clear();
     m_endsOn.clear();
@@ -55,6 +56,7 @@ void PlatformIndex::setLength(int32_t fo, int64_t length) {
 }
 
 void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
+    m_version.bump();
     if (ri >= 0) insertSorted(slot(m_onRail, ri), fb);
     if (fo < 0) return;
     forgetLength(fo);
@@ -63,12 +65,14 @@ void PlatformIndex::pieceAdded(int32_t fb, int32_t fo, int32_t ri) {
 }
 
 void PlatformIndex::pieceRemoved(int32_t fb, int32_t fo, int32_t ri) {
+    m_version.bump();
     if (ri >= 0) eraseFrom(m_onRail, ri, fb);
     if (fo >= 0 && static_cast<size_t>(fo) < m_ofForm.size()) eraseSorted(m_ofForm[fo], fb);
     forgetLength(fo);
 }
 
 void PlatformIndex::pieceMoved(int32_t fb, int32_t oldRi, int32_t newRi) {
+    m_version.bump();
     if (oldRi == newRi) return;
     if (oldRi >= 0) eraseFrom(m_onRail, oldRi, fb);
     if (newRi >= 0) insertSorted(slot(m_onRail, newRi), fb);

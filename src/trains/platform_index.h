@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/sub.h"
+#include "support/version_stamp.h"
 
 namespace tetsuro {
 
@@ -25,6 +26,10 @@ public:
     void pieceAdded(int32_t fb, int32_t fo, int32_t ri);
     void pieceRemoved(int32_t fb, int32_t fo, int32_t ri);
     void pieceMoved(int32_t fb, int32_t oldRi, int32_t newRi);
+
+    // Stamp of the pieces' rails: bumped whenever a piece comes, goes or
+    // moves to another rail (caches of "a platform on this rail" key on it).
+    uint64_t version() const { return m_version.value; }
 
     // Pieces whose rail is ri, ascending.
     const std::vector<int32_t>& onRail(int32_t ri) const;
@@ -60,6 +65,7 @@ private:
     std::vector<std::array<int32_t, 2>> m_endRails;
     std::vector<int64_t> m_length;
     std::unordered_map<uint64_t, int32_t> m_cover;
+    VersionStamp m_version;
 };
 
 }  // namespace tetsuro

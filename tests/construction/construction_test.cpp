@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "construction/track_tool.h"
 #include "land/building.h"
 #include "land/city_invariants.h"
 #include "map/land_codes.h"
@@ -119,6 +120,25 @@ TEST_F(ConstructionTest, AGroundLineIsBuiltAsProposedAndContinuesFromItsEnd) {
     ASSERT_TRUE(build(TrackMode::Ground, 0, {}, {1550, 3550}, 9, &r, true).ok);
     EXPECT_EQ(r.end, (RailPoint{80, 1550, 3550}));
     EXPECT_EQ(Rail::count(), 2);
+}
+
+// The range-removal panel's price: 20 for each track-land mesh of the
+// rectangle, corners in any order, parts off the map counting nothing.
+TEST_F(ConstructionTest, TheRangePreviewPricesTheTrackLandOfTheRectangle) {
+    uint64_t s = 99;
+    auto next = [&](int lo, int hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int((s >> 33) % uint64_t(hi - lo + 1));
+    };
+    for (int k = 0; k < 300; ++k) world().map().setMapTyp(next(0, 63), next(0, 63), LAND_TRACK);
+    for (int k = 0; k < 200; ++k) {
+        const int32_t my0 = next(-10, 74), mx0 = next(-10, 74), my1 = next(-10, 74), mx1 = next(-10, 74);
+        int64_t n = 0;
+        for (int32_t my = std::min(my0, my1); my <= std::max(my0, my1); ++my)
+            for (int32_t mx = std::min(mx0, mx1); mx <= std::max(mx0, mx1); ++mx) n += Map::getTyp(my, mx) == LAND_TRACK;
+        ASSERT_EQ(TrackTool::rangePreviewCost(my0, mx0, my1, mx1), 20 * n) << my0 << "," << mx0 << " " << my1 << "," << mx1;
+    }
+    EXPECT_EQ(TrackTool::rangePreviewCost(-5, -5, -1, 70), 0);
 }
 
 TEST_F(ConstructionTest, RefusalsChangeNothing) {

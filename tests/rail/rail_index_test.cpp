@@ -165,6 +165,35 @@ TEST_F(IndexTest, RangeSelectionEqualsTheMeshByMeshScan) {
     }
 }
 
+// A wide rectangle gathers a long list (a piece once per cell it crosses):
+// the ascending, unique list all the same, every piece listed in a cell of
+// the rectangle, and over the whole map every piece.
+TEST_F(IndexTest, WideRectanglesListEachPieceOnceInOrder) {
+    TestRandom rnd(77);
+    for (int k = 0; k < 1200; ++k) {
+        const RailPoint f{0, int32_t(rnd.below(25600)), int32_t(rnd.below(25600))};
+        const RailPoint t{0, int32_t(rnd.below(25600)), int32_t(rnd.below(25600))};
+        RailCommands::layPiece(0, 9, f, t);
+    }
+    const RailIndex& ix = Rail::index();
+    std::vector<int32_t> all;
+    for (int32_t n = 0; n < Rail::size(); ++n)
+        if (Rail::isValid(n)) all.push_back(n);
+    ASSERT_GT(all.size(), 600u);
+    EXPECT_EQ(ix.piecesInRect(0, 0, 25600, 25600, 1), all);
+    for (int k = 0; k < 20; ++k) {
+        const int64_t fy = rnd.below(25600), fx = rnd.below(25600), ty = rnd.below(25600), tx = rnd.below(25600);
+        std::vector<int32_t> listed;
+        const int64_t K = RailIndex::kCell;
+        for (int64_t cy = std::min(fy, ty) / K - 1; cy <= std::max(fy, ty) / K + 1; ++cy)
+            for (int64_t cx = std::min(fx, tx) / K - 1; cx <= std::max(fx, tx) / K + 1; ++cx)
+                for (int32_t n : ix.cell(cy, cx)) listed.push_back(n);
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+        EXPECT_EQ(ix.piecesInRect(fy, fx, ty, tx, 1), listed) << k;
+    }
+}
+
 TEST_F(IndexTest, SearchOrders) {
     lay(21, 1000, 0, 1000, 1000);
     lay(9, 1000, 1000, 1000, 2000);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <set>
 
+#include "support/int_math.h"
+#include "support/int_root.h"
 #include "support/vel_jlib_geometry.h"
 #include "support/vel_jlib_lines.h"
 
@@ -118,6 +120,64 @@ TEST_F(SubTest, MeshesAlongARealSegment) {
     // Running just west of the map touches no mesh of it.
     EXPECT_TRUE(Sub::getUseMeshLine(50, -50, 250, -50).empty());
     EXPECT_EQ(Sub::getUseMeshLine(50, -150, 50, 150), (Meshes{{0, 0}, {0, 1}}));
+}
+
+// The meshes along a segment are found without dividing at each point:
+// the same list as the point-by-point formula, for segments of every slope
+// and sign, across the map's edges, and for several mesh sizes.
+TEST_F(SubTest, MeshesAlongASegmentEqualThePointByPointFormula) {
+    auto literal = [](int64_t fy, int64_t fx, int64_t ty, int64_t tx) {
+        Meshes out;
+        const int128_t dy = int128_t{ty} - fy, dx = int128_t{tx} - fx;
+        const int128_t n = std::max(dy < 0 ? -dy : dy, dx < 0 ? -dx : dx);
+        auto fl = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && (a < 0) ? 1 : 0); };
+        for (int128_t i = 0; i < n; ++i) {
+            const int64_t y = int64_t(fy + dy * i / n), x = int64_t(fx + dx * i / n);
+            const MeshYX m{int32_t(fl(y, Sub::m_iMS)), int32_t(fl(x, Sub::m_iMS))};
+            if (m.my < 0 || m.my >= Sub::s_iMY || m.mx < 0 || m.mx >= Sub::s_iMX) continue;
+            if (!out.empty() && out.back() == m) continue;
+            out.push_back(m);
+        }
+        return out;
+    };
+    uint64_t s = 12345;
+    auto next = [&](int64_t lo, int64_t hi) {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + int64_t((s >> 33) % uint64_t(hi - lo + 1));
+    };
+    for (int32_t ms : {1, 7, 25, 100}) {
+        ASSERT_TRUE(Sub::init(12, 12, ms, 1));
+        const int64_t side = 12 * int64_t(ms);
+        for (int k = 0; k < 3000; ++k) {
+            const int64_t fy = next(-side / 2, side * 3 / 2), fx = next(-side / 2, side * 3 / 2);
+            // Every fourth segment is axis-parallel or diagonal.
+            int64_t ty = next(-side / 2, side * 3 / 2), tx = next(-side / 2, side * 3 / 2);
+            if (k % 4 == 0) (k % 8 == 0) ? (void)(ty = fy) : (void)(tx = fx + (ty - fy));
+            ASSERT_EQ(Sub::getUseMeshLine(fy, fx, ty, tx), literal(fy, fx, ty, tx))
+                << ms << ": " << fy << "," << fx << " -> " << ty << "," << tx;
+        }
+    }
+}
+
+// Integer roots: exact floors and roundings below and above the 2^52 limit
+// of the 64-bit path, at perfect squares and their neighbours.
+TEST(IntRoot, FloorAndRoundedRootsAreExact) {
+    auto check = [](uint128_t s) {
+        const uint128_t r = isqrtFloor(s);
+        ASSERT_LE(r * r, s);
+        ASSERT_GT((r + 1) * (r + 1), s);
+        ASSERT_EQ(isqrtRound(s), (s - r * r > r) ? r + 1 : r);
+    };
+    for (uint128_t r : {uint128_t(0), uint128_t(1), uint128_t(3), uint128_t(46340), uint128_t(67108863),
+                        uint128_t(67108864), uint128_t(67108865), uint128_t(4294967295u), uint128_t(1) << 40})
+        for (int d = -2; d <= 2; ++d)
+            if (d >= 0 || r * r >= uint128_t(-d)) check(r * r + uint128_t(int128_t(d)));
+    uint64_t x = 5;
+    for (int k = 0; k < 20000; ++k) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        check(uint128_t(x >> (k % 40)));
+        check(uint128_t(x) * (x >> 20));
+    }
 }
 
 TEST_F(SubTest, RasterLineInMeshes) {
