@@ -95,6 +95,7 @@ void MapRenderer::background(Ctx& c) {
     const MapView& v = c.f.view;
     const int64_t y0 = std::max<int64_t>(0, v.getPYfromMY(c.f.rows)), y1 = std::min<int64_t>(c.H, v.getPYfromMY(0));
     const int64_t x0 = std::max<int64_t>(0, v.getSXfromMX(0)), x1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
+    if (x1 <= x0 || y1 <= y0) return;
     if (c.gridMode) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kGridFillColour);
     else if (!c.under) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kPaddyColour);
 }

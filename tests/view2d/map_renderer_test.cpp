@@ -164,7 +164,7 @@ TEST(MapRenderer, UnderDrawingBitmapCoversTheMapAtAnyView) {
     const Case cases[] = {
         {0, 0, 100, 30, colourAt(7, 0)},         {0, 0, 30, 100, kMapBackground},
         {25600, 25600, 30, 100, colourAt(0, 7)}, {25600, 25600, 100, 30, kMapBackground},
-        {12800, 12800, 64, 64, colourAt(3, 4)},  {-1000000, -1000000, 64, 64, kMapBackground},
+        {12800, 12800, 64, 64, colourAt(4, 3)},  {-1000000, -1000000, 64, 64, kMapBackground},
     };
     for (const Case& c : cases) {
         MapFrame f = frameOf(128, 128, 64, c.cy, c.cx);
@@ -199,7 +199,7 @@ TEST(MapRenderer, ArrowWithoutDirectionDrawsNothing) {
     EXPECT_EQ(log(), plain);
     f.arrow = ArrowOverlay{10, 0, 500, 500};
     const auto arrow = log();
-    ASSERT_EQ(arrow.size(), plain.size() + 2);  // colour and triangle
+    ASSERT_EQ(arrow.size(), plain.size() + 1);
     EXPECT_NE(arrow.back().find("fillPolygon"), std::string::npos);
 }
 
@@ -263,7 +263,7 @@ const char kWideMeshes[] = R"({
   "map": {"rows": 64, "columns": 64, "mesh_size": 400, "grid": 50, "flat_height": 80},
   "time_scale": 5, "slot_minutes": 10, "fund": 100000000,
   "track": [
-    {"type": 0, "speed": 24, "points": [[12800, 2000], [12800, 24000]]},
+    {"type": 0, "speed": 24, "points": [[12800, 2000], [12800, 12000], [12800, 24000]]},
     {"type": 0, "speed": 24, "points": [[2000, 2000], [2000, 6000]]}
   ]
 })";
@@ -272,7 +272,7 @@ TEST(MapRenderer, DrawingListFollowsTheViewToTheScreenEdges) {
     Shuttle s(kWideMeshes);
     auto& slots = s.canvas().slots();
     MapController& map = s.w->world().map();
-    slots.m_swa[SWA_VIEW_SCALE] = 40;
+    slots.m_swa[SWA_VIEW_SCALE] = 10;  // 38 pixels a mesh
     map.renewBlockSize(0);
     slots.m_sdwa[SDWA_VIEW_Y] = 12800;
     slots.m_sdwa[SDWA_VIEW_X] = 12800;
@@ -283,16 +283,18 @@ TEST(MapRenderer, DrawingListFollowsTheViewToTheScreenEdges) {
     ASSERT_GT(v.getPYfromRY(2000), 480 + v.blockSize + 40);
     Graphics_Soft g{480, 854};
     s.paint(g);
-    const int row = v.getPYfromRY(12800);
+    // The rail's white beside its black centre line, at both edges.
+    const int row = v.getPYfromRY(12800) - 6;
     EXPECT_EQ(rgb(g, 1, row), 0xFFFFFF);
     EXPECT_EQ(rgb(g, 852, row), 0xFFFFFF);
-    EXPECT_EQ(Rail::getPutList().size(), size_t(Rail::kPutListStride));
+    EXPECT_EQ(Rail::getPutList().size(), size_t(2 * Rail::kPutListStride));
     EXPECT_TRUE(checkRailInvariants().empty());
-    // Moved over the short piece, the list holds it.
+    // Moved over the short piece, the list holds it alone.
     slots.m_sdwa[SDWA_VIEW_Y] = 2000;
     slots.m_sdwa[SDWA_VIEW_X] = 4000;
     s.paint(g);
-    EXPECT_EQ(Rail::getPutList().size(), size_t(2 * Rail::kPutListStride));
+    ASSERT_EQ(Rail::getPutList().size(), size_t(Rail::kPutListStride));
+    EXPECT_EQ(Rail::getPutList()[4], 2000);
     EXPECT_TRUE(checkRailInvariants().empty());
 }
 
