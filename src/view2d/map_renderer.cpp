@@ -459,8 +459,24 @@ void MapRenderer::gridMarks(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t 
     const int64_t g = VelJLib::getGCD(dy, dx);
     if (g <= 0) return;
     const int64_t sy = dy / g, sx = dx / g;
+    // Only the lattice points whose marks can reach the view: the view grown
+    // by the marks' size, in real units, bounds k along each axis.
+    int64_t k0 = 0, k1 = g;
+    auto bound = [&](int64_t from, int64_t step, double lo, double hi) {
+        if (step == 0) {
+            if (double(from) < lo || double(from) > hi) k1 = -1;
+            return;
+        }
+        double a = (lo - double(from)) / double(step), b = (hi - double(from)) / double(step);
+        if (a > b) std::swap(a, b);
+        k0 = std::max<int64_t>(k0, int64_t(std::floor(a)) - 1);
+        k1 = std::min<int64_t>(k1, int64_t(std::ceil(b)) + 1);
+    };
+    const MapView& v = c.f.view;
+    bound(fx, sx, v.getRXfromSXf(-8.0), v.getRXfromSXf(double(c.W) + 8.0));
+    bound(fy, sy, v.getRYfromPYf(double(c.H) + 8.0), v.getRYfromPYf(-8.0));
     c.vg.setColor(kGridMarkColour);
-    for (int64_t k = 0; k <= g; ++k) {
+    for (int64_t k = k0; k <= k1; ++k) {
         const int64_t y = fy + k * sy, x = fx + k * sx;
         if (y % gs != 0 || x % gs != 0) continue;
         const int64_t py = c.py(y), px = c.px(x);
