@@ -173,12 +173,18 @@ int runScreenshot(std::span<const char* const> args) {
     // it whole; then the run, then what the options ask.
     world.stateHooks().enterPlay(canvas);
     if (hours > 0) {
+        // The run at the top speed (the game is the same at every speed),
+        // the picture at the speed the window starts with.
+        auto& speed = canvas.slots().m_sba[SBA_GAME_SPEED];
+        const int8_t shown = speed;
+        speed = 22;
         TimedActions timed(parsed.desc.actions, hours * kTicksPerHour);
         const int64_t maxSteps = hours * kTicksPerHour * 4 + 100000;
         if (!timed.run(hw, kTicksPerHour, maxSteps, [](const ActionOutcome&) {})) {
             failLine(worldFile + ": the clock stopped at " + std::to_string(canvas.clock()));
             return 1;
         }
+        speed = shown;
     }
     auto& slots = canvas.slots();
     slots.m_sba[SBA_VIEW_MODE] = mode == "track" ? 0 : 1;
