@@ -90,12 +90,14 @@ void MapRenderer::draw(const MapFrame& f, Graphics& g) {
 }
 
 void MapRenderer::background(Ctx& c) {
-    c.vg.fillRect(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
-    if (c.f.mode == 0) return;
     const MapView& v = c.f.view;
     const int64_t y0 = std::max<int64_t>(0, v.getPYfromMY(c.f.rows)), y1 = std::min<int64_t>(c.H, v.getPYfromMY(0));
     const int64_t x0 = std::max<int64_t>(0, v.getSXfromMX(0)), x1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
-    if (x1 <= x0 || y1 <= y0) return;
+    const bool fill = c.f.mode == 1 && x1 > x0 && y1 > y0 && (c.gridMode || !c.under);
+    // The map's fill covering the whole view hides the background.
+    if (!(fill && x0 == 0 && y0 == 0 && x1 == c.W && y1 == c.H))
+        c.vg.fillRect(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
+    if (!fill) return;
     if (c.gridMode) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kGridFillColour);
     else if (!c.under) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kPaddyColour);
 }
@@ -307,8 +309,22 @@ void MapRenderer::signalsAndMarkers(Ctx& c, bool upper) {
 
 void MapRenderer::trains(Ctx& c, bool upper) {
     const int64_t bs = c.bs;
+    // Every car lies within the train's length of its head car's centre: a
+    // train whose head is farther than that from the view is passed over.
+    const MapView& view = c.f.view;
+    const double ry0 = view.getRYfromPYf(double(c.H) + 2.0), ry1 = view.getRYfromPYf(-2.0);
+    const double rx0 = view.getRXfromSXf(-2.0), rx1 = view.getRXfromSXf(double(c.W) + 2.0);
+    const double slack = double(view.ms) * 2.0 / double(bs) + 2.0;
     for (int32_t ti = 0; ti < Train::size(); ++ti) {
-        if (!Train::isValid(ti) || !Train::isPlaced(ti) || Train::isElevated(ti) != upper) continue;
+        if (!Train::isValid(ti) || !Train::isPlaced(ti)) continue;
+        {
+            const auto head = Train::getRCYX(ti, 0);
+            const double reach = double(Train::length_cm(ti)) + slack;
+            if (double(head[0]) + reach < ry0 || double(head[0]) - reach > ry1 || double(head[1]) + reach < rx0 ||
+                double(head[1]) - reach > rx1)
+                continue;
+        }
+        if (Train::isElevated(ti) != upper) continue;
         const int colour = Train::m_Clr[size_t(ti)] & 0xFFFFFF;
         // The 2D car length takes a 10 m mesh.
         const int64_t half = std::max<int64_t>(2, bs * Train::carLength(ti) / 200 - 1), width = bs * 2 / 3;

@@ -5,6 +5,7 @@
 
 #include "view2d/map_colors.h"
 #include "view2d/map_renderer.h"
+#include "view2d/map_texts.h"
 
 namespace tetsuro::view2d {
 namespace {
@@ -78,6 +79,19 @@ TEST(MapTexts, CoordinateReadoutDistanceAndHeight) {
     EXPECT_EQ(heightText(15), "+1.5");
     EXPECT_EQ(heightText(-5), "-0.5");
     EXPECT_EQ(heightText(0), " 0.0");
+}
+
+TEST(MapTexts, TrackTypeWindow) {
+    struct Case {
+        int cls;
+        const char* price;
+        const char* speed;
+    };
+    for (const Case& c : {Case{3, "\\9", " 15"}, Case{24, "\\576", "120"}, Case{100, "\\10,000", "500"}}) {
+        const RailTypeLines l = railTypeLines(c.cls);
+        EXPECT_EQ(l.price, J_String(c.price)) << c.cls;
+        EXPECT_EQ(l.speed, J_String(c.speed)) << c.cls;
+    }
 }
 
 }  // namespace

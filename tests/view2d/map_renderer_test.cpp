@@ -13,6 +13,7 @@
 #include "rail/rail_put_list.h"
 #include "rail/signal.h"
 #include "support/connector.h"
+#include "trains/platform_store.h"
 #include "ui/graphics_soft.h"
 #include "ui/recording_surface.h"
 #include "view2d/map_colors.h"
@@ -145,6 +146,19 @@ TEST(MapRenderer, APieceFromMillionsOfPixelsAwayFillsLikeAShortOne) {
     const Graphics_Soft b = drawn(f);
     EXPECT_GT(count(a, 0xFFFFFF), 0);
     EXPECT_TRUE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()));
+}
+
+TEST(MapRenderer, TrackViewPlatformUnderOnePixelIsADot) {
+    World w;
+    // 1 m of platform at 1 pixel a 10 m mesh: no direction on screen, so no
+    // sideways offset (it would be 0 / 0).
+    ASSERT_GE(FoBuild::add(false, 0, 0, RailPoint{0, 500, 500}, RailPoint{0, 500, 510}, 0), 0);
+    MapFrame f = frameOf(20, 20, 1, 500, 500, 0);
+    const Graphics_Soft g = drawn(f);
+    const int white = count(g, 0xFFFFFF);
+    EXPECT_GE(white, 1);
+    EXPECT_LE(white, 2);
+    EXPECT_EQ(count(g, 0xFFFFFF, 8, 8, 12, 12), white);
 }
 
 TEST(MapRenderer, UnderDrawingBitmapCoversTheMapAtAnyView) {
