@@ -23,22 +23,32 @@ namespace tetsuro::cli {
 namespace {
 
 const char kUsage[] =
-    "Usage: tetsuro-cli bench map2d [--quick]\n"
+    "Usage: tetsuro-cli bench map2d [--quick] [--pieces N]\n"
     "\n"
     "Draws the 2D map of a generated city (rings of double track with stations,\n"
     "trains, houses and offices) at 1920x1080 on the software surface, centred\n"
     "on the railway, at 1, 3, 8, 24 and 64 pixels a mesh in the track view\n"
     "(mode 0) and the map (mode 1), for 20000 and 100000 track pieces: the\n"
     "median milliseconds a frame of 60. --quick: 1000 pieces, bs 1, 8 and 64,\n"
-    "5 frames.\n";
+    "5 frames. --pieces N: only a city of N pieces (100..200000).\n";
 
 }  // namespace
 
 int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
     bool quick = false;
-    for (std::string_view a : args) {
+    int32_t only = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
         if (a == "--quick") quick = true;
-        else if (a == "--help" || a == "-h") {
+        else if (a == "--pieces") {
+            const auto n = i + 1 < args.size() ? parseInt64(args[i + 1]) : std::nullopt;
+            if (!n || *n < 100 || *n > 200000) {
+                std::fprintf(stderr, "tetsuro-cli bench map2d: --pieces takes 100..200000\n");
+                return 2;
+            }
+            only = int32_t(*n);
+            ++i;
+        } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         } else {
@@ -47,7 +57,9 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
             return 2;
         }
     }
-    const std::vector<int32_t> pieceCounts = quick ? std::vector<int32_t>{1000} : std::vector<int32_t>{20000, 100000};
+    const std::vector<int32_t> pieceCounts = only > 0 ? std::vector<int32_t>{only}
+                                             : quick  ? std::vector<int32_t>{1000}
+                                                      : std::vector<int32_t>{20000, 100000};
     const std::vector<int32_t> sizes = quick ? std::vector<int32_t>{1, 8, 64} : std::vector<int32_t>{1, 3, 8, 24, 64};
     const int frames = quick ? 5 : 60;
     constexpr int kW = 1920, kH = 1080;
