@@ -161,9 +161,12 @@ void MapRenderer::meshes(Ctx& c) {
     const int64_t sy0 = v.getSYfromMY(0), sx0 = v.getSXfromMX(0);
     const int64_t myFirst = std::max<int64_t>(0, (-bs - sy0) / bs - 1);
     const int64_t mxFirst = std::max<int64_t>(0, (-bs - sx0) / bs - 1);
+    // Colours by land code for this frame; platform land goes by station.
+    int table[64];
+    for (int t = 0; t < 64; ++t) table[t] = landColour(t, c.gridMode, c.under);
     auto colourOf = [&](int32_t my, int32_t mx) {
         const int32_t t = Map::getTyp(my, mx);
-        if (t != LAND_PLATFORM) return landColour(t, c.gridMode, c.under);
+        if (t != LAND_PLATFORM) return uint32_t(t) < 64u ? table[t] : kNoColour;
         const int32_t si = Station::searchStIndex_myx_0(my, mx);
         if (!Station::isValid(si)) return kNoColour;
         const size_t i = size_t(si);
