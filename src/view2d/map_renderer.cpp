@@ -541,10 +541,10 @@ void MapRenderer::overlays(Ctx& c) {
 
 namespace {
 
-std::string tenths(int64_t v, bool sign) {
+// Tenths as "d.d", with a minus sign when negative.
+std::string tenths(int64_t v) {
     const int64_t a = v < 0 ? -v : v;
-    std::string s = v < 0 ? "-" : (sign ? "" : "");
-    return s + std::to_string(a / 10) + "." + std::to_string(a % 10);
+    return (v < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
 }
 
 std::string whole(int64_t v) {
@@ -556,8 +556,7 @@ std::string whole(int64_t v) {
 
 std::string coordinateText(int64_t x, int64_t y, int64_t z, int32_t gridSize) {
     const bool fine = gridSize < 10;
-    return "[" + (fine ? tenths(x, false) : whole(x)) + "," + (fine ? tenths(y, false) : whole(y)) + "," +
-           tenths(z, true) + "]";
+    return "[" + (fine ? tenths(x) : whole(x)) + "," + (fine ? tenths(y) : whole(y)) + "," + tenths(z) + "]";
 }
 
 std::string distanceText(int64_t dy, int64_t dx) {
