@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "dia_bench.h"
 #include "draw2d_bench.h"
+#include "map2d_bench.h"
 #include "game/game_clock.h"
 #include "game/headless_game.h"
 #include "rail_bench.h"
@@ -44,6 +45,7 @@ const char kUsage[] =
     "  develop  the city's hourly growth on a 1024x1024 city, building add/remove/lookup and pickers at 100k\n"
     "  city     a generated city with trips at the top speed, against its railway alone (city --help)\n"
     "  draw2d   thick map lines at 1920x1080, cached text at 854x480, first use of a glyph\n"
+    "  map2d    the 2D map of a generated city at 1920x1080, both views, bs 1..64 (map2d --help)\n"
     "  sim      generated railways of 1k-100k pieces and 10-1000 trains through the frame cycle (sim --help)\n";
 
 // Pure overhead every later figure sits on: the timer tick, the frame step,
@@ -79,6 +81,7 @@ int runBench(std::span<const char* const> args) {
     if (name == "sim") return benchSim(args.subspan(1));
     if (name == "city") return benchCity(args.subspan(1));
     if (name == "draw2d") return benchDraw2d(args.subspan(1), printFigure);
+    if (name == "map2d") return benchMap2d(args.subspan(1), printFigure);
     ArgReader r("bench", args.subspan(1));
     int64_t steps = 2000000;
     while (!r.done()) {

@@ -10,11 +10,12 @@ extern const Command kInfoCommand;
 extern const Command kWorldCommand;
 extern const Command kTestcardCommand;
 extern const Command kTrackCommand;
+extern const Command kScreenshotCommand;
 
 // Subcommands join this table as their subsystems land.
 std::span<const Command> commands() {
-    static const std::array<Command, 6> table{kSimulateCommand, kWorldCommand, kTrackCommand, kBenchCommand,
-                                               kInfoCommand, kTestcardCommand};
+    static const std::array<Command, 7> table{kSimulateCommand, kWorldCommand, kTrackCommand, kScreenshotCommand,
+                                               kBenchCommand, kInfoCommand, kTestcardCommand};
     return table;
 }
 

@@ -100,9 +100,11 @@ void checkFunctionKey(MainCanvas& c, MapController& map, int) {
     }
 }
 
-void drawPlayStatus(MainCanvas& c, Graphics& g, const ui::CanvasFonts& fonts) {
-    g.setColor(0);
-    g.fillRect(0, 0, c.getWidth(), c.getHeight());
+void drawPlayStatus(MainCanvas& c, Graphics& g, const ui::CanvasFonts& fonts, bool clear) {
+    if (clear) {
+        g.setColor(0);
+        g.fillRect(0, 0, c.getWidth(), c.getHeight());
+    }
     if (c.state() != STATE_PLAY || !fonts.ready()) return;
     const DJFont& f = fonts.medium();
     const auto& sba = c.slots().m_sba;

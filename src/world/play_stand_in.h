@@ -25,10 +25,10 @@ class CanvasFonts;
 // pauses, the middle button alone switches the view.
 void checkFunctionKey(MainCanvas& c, MapController& map, int ms);
 
-// The play screen's status line until the 2D map draws under it: date,
-// time, "ゲームスピード:" and the speed, "停止" while paused, and the
-// canvas's message while it lasts.
-void drawPlayStatus(MainCanvas& c, Graphics& g, const ui::CanvasFonts& fonts);
+// The play screen's status line over the map: date, time, "ゲームスピード:"
+// and the speed, "停止" while paused, and the canvas's message while it
+// lasts. With clear set the screen is first filled black (no map drawn).
+void drawPlayStatus(MainCanvas& c, Graphics& g, const ui::CanvasFonts& fonts, bool clear = true);
 
 class WorldStateHooks final : public StateHooks {
 public:

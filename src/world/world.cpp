@@ -84,6 +84,7 @@ World::World()
     m_finance.bind(c);
     m_map = std::make_unique<MapController>(c);
     m_view.setController(m_map.get());
+    m_view.setWorld(this, &m_railHooks);
     m_land = std::make_unique<LandController>(c, *m_map, m_finance);
     m_mapHooks.setLand(m_land.get());
     m_simulation.setLand(m_land.get());

@@ -140,6 +140,8 @@ public:
     WorldStateHooks& stateHooks() { return m_stateHooks; }
     // The canvas's fonts, made by the layout.
     const ui::CanvasFonts& fonts() const { return m_view.fonts(); }
+    // The world's view: the paint of play, the 2D map's frame and renderer.
+    WorldViewHooks& view() { return m_view; }
 
 private:
     std::unique_ptr<WorldState> m_state;

@@ -4,6 +4,7 @@
 // trains. The 3D view and timetables keep the rail core's defaults.
 #include "city/finance.h"
 #include "rail/rail_hooks.h"
+#include "rail/rail_put_list.h"
 #include "support/sub_dia.h"
 #include "trains/train_commands.h"
 
@@ -45,9 +46,16 @@ public:
         return m_platforms ? m_platforms->removePlatformsOn(n) : std::vector<RailPoint>{};
     }
 
-    // No 3D view and no window yet: nothing cached, the whole map in view.
+    // No 3D view yet: nothing cached. The area in view is what the last
+    // paint showed (the whole map until something is drawn).
     void drop3DCache() override {}
-    RailViewRect viewRect() override { return wholeMapViewRect(); }
+    RailViewRect viewRect() override { return m_hasView ? m_view : wholeMapViewRect(); }
+    // A new area in view: the drawing list is built again for it.
+    void setViewRect(const RailViewRect& r) {
+        if (m_hasView && r.fy == m_view.fy && r.fx == m_view.fx && r.ty == m_view.ty && r.tx == m_view.tx) return;
+        m_view = r, m_hasView = true;
+        Rail::renewPutList();
+    }
     // The timetable slots of the game's unit and clock.
     int32_t diaCount() override { return Sub::getDiaCount(); }
     int32_t diaIndex() override { return Sub::getDiaIndex(); }
@@ -56,6 +64,8 @@ private:
     Finance& m_finance;
     TrainController* m_trains = nullptr;
     RailHooks* m_platforms = nullptr;
+    RailViewRect m_view;
+    bool m_hasView = false;
 };
 
 }  // namespace tetsuro

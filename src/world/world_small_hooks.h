@@ -6,6 +6,7 @@
 #include "game/canvas_hooks.h"
 #include "map/map_hooks.h"
 #include "passengers/boarding.h"
+#include "rail/rail_put_list.h"
 #include "rail/rail_types.h"
 #include "trains/station_hooks.h"
 #include "land/land_controller.h"
@@ -35,7 +36,8 @@ public:
     void landTypeChanged(int32_t my, int32_t mx, int32_t oldCode, int32_t newCode) override {
         m_land->landTypeChanged(my, mx, oldCode, newCode);
     }
-    void renewPutList() override {}
+    // The visible area moved: the drawing list is built again on its next read.
+    void renewPutList() override { Rail::renewPutList(); }
     void renewDiaSize(int32_t, int32_t) override {}
 
 private:

@@ -2,7 +2,7 @@
 // area back, reports what it holds and saves it as a PNG; sends the window
 // manager's close request.
 //   window_probe size WINDOW            -> "W H"
-//   window_probe grab WINDOW FILE.png   -> "colours N away F hash H"
+//   window_probe grab WINDOW FILE.png   -> "colours N away F hash H map M"
 //   window_probe close WINDOW           -> sends WM_DELETE_WINDOW
 // WINDOW is the decimal id xdotool prints. Exit 0 on success, 1 otherwise.
 #include <X11/Xlib.h>
@@ -56,7 +56,11 @@ int grab(Display* d, Window w, const char* file) {
     for (const auto& [c, n] : counts) most = std::max(most, n);
     const double away = px.empty() ? 0.0 : double(px.size() - most) / double(px.size());
     if (!tetsuro::ui::writePng(file, px, a.width, a.height).ok) return fail("cannot write the picture");
-    std::printf("colours %zu away %.5f hash %016llx\n", counts.size(), away, static_cast<unsigned long long>(hash));
+    // The map shows: the vacant lots, the track's white and the shuttle's train.
+    auto has = [&](uint32_t rgb) { return counts.count((rgb >> 16) | (rgb & 0xFF00) | (rgb & 0xFF) << 16) > 0; };
+    const int map = has(0xAA9933) && has(0xFFFFFF) && has(0x336699);
+    std::printf("colours %zu away %.5f hash %016llx map %d\n", counts.size(), away,
+                static_cast<unsigned long long>(hash), map);
     return 0;
 }
 

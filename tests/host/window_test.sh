@@ -64,6 +64,7 @@ grab() {
   colours=$(echo "$line" | awk '{print $2}')
   away=$(echo "$line" | awk '{print $4}')
   hash=$(echo "$line" | awk '{print $6}')
+  map=$(echo "$line" | awk '{print $8}')
 }
 
 # The first paint may take a moment on a busy machine.
@@ -75,6 +76,9 @@ while :; do
   [ "$i" -gt 50 ] && fail "the window shows no content ($colours colours, $away away from the commonest)"
   sleep 0.2
 done
+
+# The shuttle's map: vacant lots, white track and the train's colour.
+[ "$map" = 1 ] || fail "the first picture does not show the shuttle's map ($out/$n-first.png)"
 
 # The clock runs: a picture a second later differs.
 first=$hash

@@ -1,0 +1,572 @@
+#include "view2d/map_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "map/map.h"
+#include "passengers/traveler.h"
+#include "rail/antenna.h"
+#include "rail/heisoku.h"
+#include "rail/rail_put_list.h"
+#include "rail/rail_store.h"
+#include "rail/signal.h"
+#include "support/vel_jlib_geometry.h"
+#include "trains/platform_store.h"
+#include "trains/station_mesh_index.h"
+#include "trains/station_store.h"
+#include "trains/train_chain.h"
+#include "trains/train_dia.h"
+#include "trains/train_queries.h"
+#include "trains/train_store.h"
+#include "view2d/map_colors.h"
+
+namespace tetsuro::view2d {
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kBlack = 0x000000;
+// A drawStringEx background taken as a shadow rather than a box.
+constexpr int kShadow = 0x1000000;
+
+}  // namespace
+
+struct MapRenderer::Ctx {
+    const MapFrame& f;
+    Graphics& g;
+    VelGrph vg;
+    int64_t H, W, bs;
+    bool under, gridMode;
+
+    Ctx(const MapFrame& frame, Graphics& surface)
+        : f(frame), g(surface), vg(surface, frame.view.height, frame.view.width), H(frame.view.height),
+          W(frame.view.width), bs(std::max(frame.view.blockSize, 1)), under(frame.under && frame.under->shown()),
+          gridMode(bs > 6 && frame.show.grid && !under) {}
+
+    int64_t px(int64_t rx) const { return f.view.getSXfromRX(rx); }
+    int64_t py(int64_t ry) const { return f.view.getPYfromRY(ry); }
+    bool inView(int64_t x, int64_t y) const { return x >= 0 && x < W && y >= 0 && y < H; }
+};
+
+int holdingColour(int32_t hs) {
+    if (hs < 0 || size_t(hs) >= Heisoku::m_ti.size()) return -1;
+    const int32_t ti = Heisoku::m_ti[size_t(hs)];
+    if (!Train::isValid(ti)) return -1;
+    return Train::m_Clr[size_t(ti)] & 0xFFFFFF;
+}
+
+void MapRenderer::draw(const MapFrame& f, Graphics& g) {
+    m_outlines.clear();
+    if (f.view.height <= 0 || f.view.width <= 0) return;
+    Ctx c(f, g);
+    m_stationV.assign(size_t(std::max(Station::size(), 0)), 0);
+    m_stationVSet.assign(m_stationV.size(), 0);
+
+    background(c);
+    underDrawing(c);
+    if (f.mode == 0) {
+        trackGrid(c);
+        platforms(c);
+        trackLayer(c, false);
+        trains(c, false);
+        trackLayer(c, true);
+        trains(c, true);
+        stationNames(c);
+        selection(c);
+    } else {
+        meshes(c);
+        trackLayer(c, false);
+        signalsAndMarkers(c, false);
+        trains(c, false);
+        trackLayer(c, true);
+        signalsAndMarkers(c, true);
+        trains(c, true);
+        travellers(c);
+        stationNames(c);
+        selection(c);
+    }
+    overlays(c);
+}
+
+void MapRenderer::background(Ctx& c) {
+    const MapView& v = c.f.view;
+    const int64_t y0 = std::max<int64_t>(0, v.getPYfromMY(c.f.rows)), y1 = std::min<int64_t>(c.H, v.getPYfromMY(0));
+    const int64_t x0 = std::max<int64_t>(0, v.getSXfromMX(0)), x1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
+    const bool fill = c.f.mode == 1 && x1 > x0 && y1 > y0 && (c.gridMode || !c.under);
+    // The map's fill covering the whole view hides the background.
+    if (!(fill && x0 == 0 && y0 == 0 && x1 == c.W && y1 == c.H))
+        c.vg.fillRect(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
+    if (!fill) return;
+    if (c.gridMode) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kGridFillColour);
+    else if (!c.under) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kPaddyColour);
+}
+
+void MapRenderer::underDrawing(Ctx& c) {
+    const UnderDrawing* u = c.f.under;
+    if (!u || !u->shown()) return;
+    const MapView& v = c.f.view;
+    const int64_t rows = c.f.rows, cols = c.f.cols;
+    if (u->showBitmap && u->width > 0 && u->height > 0 && rows > 0 && cols > 0 &&
+        u->pixels.size() >= size_t(u->width) * size_t(u->height)) {
+        // The picture covers the map exactly, stretched separately in y and
+        // x. Only the source pixels that reach the view are taken (at least
+        // one), and the destination follows them in proportion, so a view
+        // past the map's edge never reads outside the bitmap.
+        const int64_t bw = u->width, bh = u->height;
+        const int64_t dW = cols * c.bs, dH = rows * c.bs;
+        const int64_t mx0 = int64_t(v.getSXfromMX(0)) + 1, my0 = v.getPYfromMY(c.f.rows);
+        const int64_t vx0 = std::max<int64_t>(0, mx0), vx1 = std::min<int64_t>(c.W, mx0 + dW);
+        const int64_t vy0 = std::max<int64_t>(0, my0), vy1 = std::min<int64_t>(c.H, my0 + dH);
+        if (vx0 < vx1 && vy0 < vy1) {
+            auto srcRange = [](int64_t a, int64_t b, int64_t n, int64_t d) {
+                const int64_t s0 = std::clamp<int64_t>((__int128(a) * n / d), 0, n - 1);
+                const int64_t s1 = std::clamp<int64_t>(int64_t((__int128(b) * n + d - 1) / d), s0 + 1, n);
+                return std::array<int64_t, 2>{s0, s1};
+            };
+            auto dstOf = [](int64_t s, int64_t n, int64_t d) { return int64_t((__int128(s) * d + n - 1) / n); };
+            const auto [sx0, sx1] = srcRange(vx0 - mx0, vx1 - mx0, bw, dW);
+            const auto [sy0, sy1] = srcRange(vy0 - my0, vy1 - my0, bh, dH);
+            const int64_t dx0 = mx0 + dstOf(sx0, bw, dW), dx1 = mx0 + dstOf(sx1, bw, dW);
+            const int64_t dy0 = my0 + dstOf(sy0, bh, dH), dy1 = my0 + dstOf(sy1, bh, dH);
+            if (dx1 > dx0 && dy1 > dy0) {
+                const std::span<const uint32_t> src(u->pixels.data() + sy0 * bw + sx0,
+                                                    size_t((sy1 - sy0 - 1) * bw + (sx1 - sx0)));
+                c.g.drawImage(src, int(sx1 - sx0), int(sy1 - sy0), int(bw), dx0, dy0, dx1 - dx0, dy1 - dy0);
+            }
+        }
+    }
+    // A segment is drawn when its bounding box meets the view grown by the
+    // margin (an end in view is not needed: a shoreline may cross it).
+    constexpr int64_t kMargin = 300;
+    auto sketch = [&](const std::vector<int32_t>& list, int colour) {
+        for (size_t i = list.size() / 4; i-- > 0;) {
+            const int64_t y0 = c.py(list[4 * i]), x0 = c.px(list[4 * i + 1]);
+            const int64_t y1 = c.py(list[4 * i + 2]), x1 = c.px(list[4 * i + 3]);
+            if (std::max(x0, x1) <= -kMargin || std::min(x0, x1) >= c.W + kMargin) continue;
+            if (std::max(y0, y1) <= -kMargin || std::min(y0, y1) >= c.H + kMargin) continue;
+            line(c, double(x0), double(y0), double(x1), double(y1), 5, colour);
+        }
+    };
+    if (u->showWater) sketch(u->water, kWaterSketchColour);
+    if (u->showRailway) sketch(u->railway, kRailSketchColour);
+}
+
+void MapRenderer::meshes(Ctx& c) {
+    const MapView& v = c.f.view;
+    const int64_t bs = c.bs, s = c.gridMode ? bs - 1 : bs;
+    const int64_t rows = c.f.rows, cols = c.f.cols;
+    // Screen y of row my is my x bs plus that of row 0 (the same for x), so
+    // the first visible row and column are found directly.
+    const int64_t sy0 = v.getSYfromMY(0), sx0 = v.getSXfromMX(0);
+    const int64_t myFirst = std::max<int64_t>(0, (-bs - sy0) / bs - 1);
+    const int64_t mxFirst = std::max<int64_t>(0, (-bs - sx0) / bs - 1);
+    // Colours by land code for this frame; platform land goes by station.
+    int table[64];
+    for (int t = 0; t < 64; ++t) table[t] = landColour(t, c.gridMode, c.under);
+    auto colourOf = [&](int32_t my, int32_t mx) {
+        const int32_t t = Map::getTyp(my, mx);
+        if (t != LAND_PLATFORM) return uint32_t(t) < 64u ? table[t] : kNoColour;
+        const int32_t si = Station::searchStIndex_myx_0(my, mx);
+        if (!Station::isValid(si)) return kNoColour;
+        const size_t i = size_t(si);
+        if (i < m_stationV.size() && !m_stationVSet[i]) {
+            m_stationV[i] = std::min(Station::m_PDH[i], Station::m_PDO[i]);
+            m_stationVSet[i] = 1;
+        }
+        return landColour(t, c.gridMode, c.under, true, i < m_stationV.size() ? m_stationV[i] : 0);
+    };
+    for (int64_t my = myFirst; my < rows; ++my) {
+        const int64_t sy = sy0 + my * bs;
+        if (sy >= c.H) break;
+        if (sy <= -bs) continue;
+        const int64_t top = c.H - sy - 1 - s;
+        // Squares of one colour side by side are one span (without the grid
+        // they abut exactly).
+        int runColour = kNoColour;
+        int64_t runX = 0, runW = 0;
+        auto flush = [&] {
+            if (runColour != kNoColour && runW > 0) c.vg.fillRect(runX, top, runW, s, runColour);
+            runColour = kNoColour, runW = 0;
+        };
+        for (int64_t mx = mxFirst; mx < cols; ++mx) {
+            const int64_t sx = sx0 + mx * bs;
+            if (sx >= c.W) break;
+            if (sx <= -bs) continue;
+            const int colour = colourOf(int32_t(my), int32_t(mx));
+            const int64_t x = sx + 1;
+            if (c.under) {
+                if (colour == kNoColour || !c.f.show.grid) continue;
+                c.vg.setColor(colour);
+                int64_t in = bs > 14 ? 1 : 0;
+                c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
+                if (bs > 10) {
+                    ++in;
+                    c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
+                }
+                continue;
+            }
+            if (c.gridMode) {
+                if (colour != kNoColour) c.vg.fillRect(x, top, s, s, colour);
+                continue;
+            }
+            if (colour == runColour && runX + runW == x) {
+                runW += s;
+                continue;
+            }
+            flush();
+            if (colour != kNoColour) runColour = colour, runX = x, runW = s;
+        }
+        flush();
+    }
+}
+
+void MapRenderer::line(Ctx& c, double x1, double y1, double x2, double y2, int width, int colour) {
+    // Bounding-box cull first: most pieces of a large list lie off screen.
+    const double w = width + 2.0;
+    if (std::max(x1, x2) + w < 0 || std::min(x1, x2) - w >= double(c.W)) return;
+    if (std::max(y1, y2) + w < 0 || std::min(y1, y2) - w >= double(c.H)) return;
+    c.vg.setColor(colour);
+    c.vg.drawLineD(x1, y1, x2, y2, width);
+}
+
+void MapRenderer::listStyle(Ctx& c, const int32_t* e) {
+    const int32_t type = e[0], cls = e[1], hs = e[2];
+    const double fy = double(c.py(e[4])), fx = double(c.px(e[5]));
+    const double ty = double(c.py(e[7])), tx = double(c.px(e[8]));
+    const auto& show = c.f.show;
+    const int held = show.block ? holdingColour(hs) : -1;
+    const int bs = int(std::min<int64_t>(c.bs, 1 << 20));
+    if (c.f.mode == 0) {
+        int col = show.trackType ? speedColour(cls) : kWhite;
+        if (held >= 0) col = held;
+        if (type != 0) {
+            line(c, fx, fy, tx, ty, 13, kBlack);
+            line(c, fx, fy, tx, ty, 9, col);
+            line(c, fx, fy, tx, ty, 7, kBlack);
+        } else {
+            line(c, fx, fy, tx, ty, 7, kBlack);
+        }
+        line(c, fx, fy, tx, ty, 3, col);
+    } else {
+        if (type != 0) line(c, fx, fy, tx, ty, clampWidth(bs * 2 / 3, 5, 24), kUnderlayColour);
+        line(c, fx, fy, tx, ty, clampWidth(bs * 3 / 6, 3, 20), show.trackType ? speedColour(cls) : kWhite);
+        line(c, fx, fy, tx, ty, clampWidth(bs * 3 / 12, 2, 10), held >= 0 ? held : kBlack);
+    }
+    gridMarks(c, e[4], e[5], e[7], e[8]);
+}
+
+void MapRenderer::trackLayer(Ctx& c, bool upper) {
+    const std::vector<int32_t>* list = c.f.putList;
+    if (!list) return;
+    const size_t n = list->size() / Rail::kPutListStride;
+    const int32_t* d = list->data();
+    // The lower layer runs up to the first viaduct; the upper layer is the rest.
+    size_t split = n;
+    for (size_t i = 0; i < n; ++i)
+        if (d[i * Rail::kPutListStride] == 1) {
+            split = i;
+            break;
+        }
+    for (size_t i = upper ? split : 0; i < (upper ? n : split); ++i) listStyle(c, d + i * Rail::kPutListStride);
+}
+
+void MapRenderer::signal(Ctx& c, int32_t s, int64_t sy, int64_t sx, int64_t ey, int64_t ex) {
+    if (s < 0 || size_t(s) >= Signal::m_st.size()) return;
+    const int state = Signal::m_st[size_t(s)];
+    if (state < 0) return;  // a free slot
+    const double angle = VelJLib::getAngle(double(ey - sy), double(ex - sx));
+    const double a = (360.0 - angle) * M_PI / 180.0, a2 = std::fmod(360.0 - angle + 270.0, 360.0) * M_PI / 180.0;
+    int64_t y = c.py(sy), x = c.px(sx);
+    const int64_t bs = c.bs;
+    y += int64_t(std::sin(a) * double(bs / 8));
+    x += int64_t(std::cos(a) * double(bs / 8));
+    y += int64_t(std::sin(a2) * double(bs / 5));
+    x += int64_t(std::cos(a2) * double(bs / 5));
+    const int64_t side = std::max<int64_t>(bs / 6, 1);
+    c.vg.fillRect(x - bs / 10, y - bs / 10, side, side, signalColour(state));
+}
+
+void MapRenderer::signalsAndMarkers(Ctx& c, bool upper) {
+    if (const std::vector<int32_t>* list = c.f.putList) {
+        // Pieces in ascending number, as a scan of the store meets them; the
+        // list holds each group in descending order.
+        const size_t n = list->size() / Rail::kPutListStride;
+        for (size_t k = n; k-- > 0;) {
+            const int32_t* e = list->data() + k * Rail::kPutListStride;
+            if ((e[0] == 1) != upper) continue;
+            // The plain reference starts at the From end, the reversed one at
+            // the To end: each direction's signal sits on its own side.
+            signal(c, e[10], e[4], e[5], e[7], e[8]);
+            signal(c, e[11], e[7], e[8], e[4], e[5]);
+        }
+    }
+    const int64_t side = std::clamp<int64_t>(c.bs / 8, 2, 10);
+    for (int32_t n = 0; n < Antenna::size(); ++n) {
+        if (!Antenna::isValid(n) || Antenna::isElevated(n) != upper) continue;
+        const int64_t x = c.px(Antenna::m_x[size_t(n)]), y = c.py(Antenna::m_y[size_t(n)]);
+        if (!c.inView(x, y)) continue;
+        c.vg.fillRect(x - side / 2, y - side / 2, side, side, kMarkerColour);
+    }
+}
+
+void MapRenderer::trains(Ctx& c, bool upper) {
+    const int64_t bs = c.bs;
+    // Every car lies within the train's length of its head car's centre: a
+    // train whose head is farther than that from the view is passed over.
+    const MapView& view = c.f.view;
+    const double ry0 = view.getRYfromPYf(double(c.H) + 2.0), ry1 = view.getRYfromPYf(-2.0);
+    const double rx0 = view.getRXfromSXf(-2.0), rx1 = view.getRXfromSXf(double(c.W) + 2.0);
+    const double slack = double(view.ms) * 2.0 / double(bs) + 2.0;
+    for (int32_t ti = 0; ti < Train::size(); ++ti) {
+        if (!Train::isValid(ti) || !Train::isPlaced(ti)) continue;
+        {
+            const auto head = Train::getRCYX(ti, 0);
+            const double reach = double(Train::length_cm(ti)) + slack;
+            if (double(head[0]) + reach < ry0 || double(head[0]) - reach > ry1 || double(head[1]) + reach < rx0 ||
+                double(head[1]) - reach > rx1)
+                continue;
+        }
+        if (Train::isElevated(ti) != upper) continue;
+        const int colour = Train::m_Clr[size_t(ti)] & 0xFFFFFF;
+        // The 2D car length takes a 10 m mesh.
+        const int64_t half = std::max<int64_t>(2, bs * Train::carLength(ti) / 200 - 1), width = bs * 2 / 3;
+        for (int32_t n = 0; n < Train::carCount(ti); ++n) {
+            const auto cyx = Train::getRCYX(ti, n);
+            const int64_t y = c.py(cyx[0]) + 1, x = c.px(cyx[1]) + 1;
+            if (!c.inView(x, y)) continue;
+            const auto v = Train::getVectorYX(ti, n);
+            const auto poly = VelJLib::getPolygon_CenterVectorLenD(y, x, -v[0], v[1], half, width);
+            if (!poly) continue;
+            const auto& p = *poly;
+            c.vg.setColor(colour);
+            c.vg.fillPolygon(p);
+            const int64_t ring[10] = {p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[0], p[1]};
+            c.vg.setColor(kBlack);
+            c.vg.drawPolyline(ring);
+            m_outlines.push_back(PickOutline{ti, n, p});
+        }
+        if (!c.f.smallFont || (!c.f.show.trainNo && !c.f.show.riders)) continue;
+        const auto head = Train::getRCYX(ti, 0);
+        const int64_t y = c.py(head[0]) + 1, x = c.px(head[1]) + 1;
+        if (!c.inView(x, y)) continue;
+        c.vg.setFont(c.f.smallFont);
+        if (c.f.show.trainNo) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%02d", ti + 1);
+            c.vg.drawStringEx(J_String(buf), x, y, 0, 0, kBlack, kWhite);
+        } else if (Train::isTestRun(ti)) {
+            c.vg.drawStringEx(std::u16string_view(u"\u8A66"), x, y, 0, 0, 0x00FFFF, 0x0000FF);
+        } else {
+            J_String t;
+            t += (long long)Train::getTakeP(ti);
+            c.vg.drawStringEx(t, x, y, 0, 0, loadColour(Train::getTakeRate(ti)), 0xCCCCCC);
+        }
+    }
+}
+
+void MapRenderer::travellers(Ctx& c) {
+    for (int32_t t = 0; t < Traveler::size(); ++t) {
+        if (!Traveler::isValid(t) || !Traveler::isStart(t)) continue;
+        const auto p = Traveler::getRYX(t);
+        if (!p) continue;
+        const int64_t y = c.py((*p)[0]), x = c.px((*p)[1]);
+        if (!c.inView(x, y)) continue;
+        c.vg.fillRect(x - 2, y - 2, 5, 5, kTravellerColour);
+    }
+}
+
+void MapRenderer::stationNames(Ctx& c) {
+    if (!c.f.show.stationName || !c.f.smallFont) return;
+    const int64_t b = c.bs > 6 ? c.bs - 1 : c.bs;
+    c.vg.setFont(c.f.smallFont);
+    for (int32_t si = Station::size(); si-- > 0;) {
+        if (!Station::isValid(si)) continue;
+        const size_t i = size_t(si);
+        const int64_t x = c.f.view.getSXfromMX(Station::m_x[i]) - b;
+        const int64_t y = c.f.view.getPYfromMY(Station::m_y[i]) - b * 5 / 2;
+        if (!c.inView(x, y)) continue;
+        if (c.f.mode == 0) {
+            c.vg.drawStringEx(Station::getName(si), x, y, 0, 0, kWhite, kShadow | 0x0000FF);
+            continue;
+        }
+        J_String text;
+        if (c.f.show.passenger && !Station::isYard(si)) {
+            text += "[";
+            text += (long long)Traveler::getWaitingNum(si);
+            text += "]";
+        }
+        text += Station::getName(si);
+        const int64_t v = std::min(Station::m_PDH[i], Station::m_PDO[i]);
+        if (v >= 0) c.vg.drawStringEx(text, x, y, 0, 0, 0x003355, kShadow | 0xDDEEFF);
+        else c.vg.drawStringEx(text, x, y, 0, 0, crowdedColour(v), kShadow | 0x003355);
+    }
+}
+
+void MapRenderer::trackGrid(Ctx& c) {
+    if (!c.f.show.grid || c.bs <= 2) return;
+    const MapView& v = c.f.view;
+    const int64_t top = v.getPYfromMY(c.f.rows), bottom = std::min<int64_t>(c.H, v.getPYfromMY(0));
+    const int64_t left = v.getSXfromMX(0), right = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
+    if (top > bottom || left > right) return;
+    const int64_t bs = c.bs;
+    c.vg.setColor(0x0000FF);
+    // From the first line inside the view: the map's edge may lie millions
+    // of pixels away.
+    const int64_t x0 = std::max<int64_t>(left, 0), y0 = std::max<int64_t>(top, 0);
+    for (int64_t y = top < 0 ? top + (-top + bs - 1) / bs * bs : top; y <= bottom && y < c.H; y += bs)
+        c.g.fillRect(x0, y, right - x0 + 1, 1);
+    for (int64_t x = left < 0 ? left + (-left + bs - 1) / bs * bs : left; x <= right && x < c.W; x += bs)
+        c.g.fillRect(x, y0, 1, bottom - y0 + 1);
+}
+
+void MapRenderer::platforms(Ctx& c) {
+    const int64_t bs = c.bs;
+    int64_t w = (bs / 2) & ~int64_t(1);
+    if (bs % 2 == 0) ++w;
+    w = std::max<int64_t>(std::min(w, bs - 5), 1);
+    for (int32_t fb = 0; fb < FoBuild::size(); ++fb) {
+        if (!FoBuild::isValid(fb)) continue;
+        const size_t i = size_t(fb);
+        const bool yard = FoBuild::isYard(fb);
+        const double fy = double(c.py(FoBuild::m_fy[i])), fx = double(c.px(FoBuild::m_fx[i]));
+        const double ty = double(c.py(FoBuild::m_ty[i])), tx = double(c.px(FoBuild::m_tx[i]));
+        const double dy = ty - fy, dx = tx - fx, l = std::sqrt(dy * dy + dx * dx);
+        // A piece shorter than a pixel has no direction to be moved by.
+        double k = l > 0 ? double(bs * 2 / 6) / l : 0.0;
+        if (yard) k /= 3;
+        const double ox = -dy * k, oy = dx * k;
+        line(c, fx + ox, fy + oy, tx + ox, ty + oy, int(yard ? (w + 1) / 3 : w), kWhite);
+    }
+}
+
+void MapRenderer::segment(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx, int colour, bool el, bool hs) {
+    const double y1 = double(c.py(fy)), x1 = double(c.px(fx)), y2 = double(c.py(ty)), x2 = double(c.px(tx));
+    const int bs = int(std::min<int64_t>(c.bs, 1 << 20));
+    if (hs) {
+        if (el) {
+            line(c, x1, y1, x2, y2, 13, kBlack);
+            line(c, x1, y1, x2, y2, 9, colour);
+            line(c, x1, y1, x2, y2, 7, kBlack);
+        }
+        line(c, x1, y1, x2, y2, 3, colour);
+        return;
+    }
+    if (el) line(c, x1, y1, x2, y2, clampWidth(bs * 2 / 3, 6, 28), kUnderlayColour);
+    line(c, x1, y1, x2, y2, clampWidth(bs * 3 / 5, 4, 24), colour);
+    line(c, x1, y1, x2, y2, clampWidth(bs * 3 / 10, 3, 12), kBlack);
+}
+
+void MapRenderer::highlight(Ctx& c, int32_t n, int colour, bool el, bool hs) {
+    if (!Rail::isValid(n)) return;
+    const size_t i = size_t(n);
+    if (c.f.show.trackType && colour == kWhite) colour = speedColour(Rail::m_spd[i]);
+    const int held = c.f.show.block ? holdingColour(Rail::m_iHS[i]) : -1;
+    if (hs && held >= 0) colour = held;
+    const int64_t fy = Rail::m_iFY[i], fx = Rail::m_iFX[i], ty = Rail::m_iTY[i], tx = Rail::m_iTX[i];
+    segment(c, fy, fx, ty, tx, colour, el, hs);
+    if (!hs && held >= 0)
+        line(c, double(c.px(fx)), double(c.py(fy)), double(c.px(tx)), double(c.py(ty)),
+             int(std::max<int64_t>(c.bs * 3 / 10, 2)), held);
+    gridMarks(c, fy, fx, ty, tx);
+}
+
+void MapRenderer::gridMarks(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx) {
+    if (!c.f.railGrid) return;
+    const int64_t gs = std::max<int32_t>(c.f.gridSize, 1);
+    const int64_t dy = ty - fy, dx = tx - fx;
+    const int64_t g = VelJLib::getGCD(dy, dx);
+    if (g <= 0) return;
+    const int64_t sy = dy / g, sx = dx / g;
+    // Only the lattice points whose marks can reach the view: the view grown
+    // by the marks' size, in real units, bounds k along each axis.
+    int64_t k0 = 0, k1 = g;
+    auto bound = [&](int64_t from, int64_t step, double lo, double hi) {
+        if (step == 0) {
+            if (double(from) < lo || double(from) > hi) k1 = -1;
+            return;
+        }
+        double a = (lo - double(from)) / double(step), b = (hi - double(from)) / double(step);
+        if (a > b) std::swap(a, b);
+        k0 = std::max<int64_t>(k0, int64_t(std::floor(a)) - 1);
+        k1 = std::min<int64_t>(k1, int64_t(std::ceil(b)) + 1);
+    };
+    const MapView& v = c.f.view;
+    bound(fx, sx, v.getRXfromSXf(-8.0), v.getRXfromSXf(double(c.W) + 8.0));
+    bound(fy, sy, v.getRYfromPYf(double(c.H) + 8.0), v.getRYfromPYf(-8.0));
+    c.vg.setColor(kGridMarkColour);
+    for (int64_t k = k0; k <= k1; ++k) {
+        const int64_t y = fy + k * sy, x = fx + k * sx;
+        if (y % gs != 0 || x % gs != 0) continue;
+        const int64_t py = c.py(y), px = c.px(x);
+        if (px < -3 || px > c.W + 3 || py < -3 || py > c.H + 3) continue;
+        c.g.drawRect(px - 2, py - 2, 4, 4);
+        c.g.drawRect(px - 1, py - 1, 2, 2);
+    }
+}
+
+void MapRenderer::selection(Ctx& c) {
+    for (int32_t n : c.f.selection) {
+        const bool el = Rail::isValid(n) && Rail::m_typ[size_t(n)] == 1;
+        if (c.f.mode == 0) highlight(c, n, 0x0099FF, el, true);
+        else highlight(c, n, 0x0000FF, el, false);
+    }
+}
+
+void MapRenderer::overlays(Ctx& c) {
+    if (c.f.region) {
+        const RegionOverlay& r = *c.f.region;
+        c.vg.setColor(kRegionColour);
+        if (r.realRect) {
+            const auto& q = *r.realRect;
+            const int64_t y0 = c.py(q[0]), x0 = c.px(q[1]), y1 = c.py(q[2]), x1 = c.px(q[3]);
+            c.g.drawRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+        }
+        for (size_t k = 0; k + 1 < r.meshes.size(); k += 2)
+            c.g.drawRect(c.f.view.getSXfromMX(r.meshes[k + 1]), c.f.view.getPYfromMY(r.meshes[k]) - c.bs, c.bs, c.bs);
+    }
+    if (c.f.arrow) {
+        const ArrowOverlay& a = *c.f.arrow;
+        // A zero vector has no direction: nothing is drawn.
+        if (a.vy == 0 && a.vx == 0) return;
+        const auto v = VelJLib::getVector_Len(a.vy, a.vx, 100);
+        const int64_t k = (c.bs + 1) / 2, ay = v[0] * k / 50, bx = v[1] * k / 50;
+        const int64_t x = c.px(a.cursorX), y = c.py(a.cursorY);
+        const int64_t cx = x - bx / 4, cy = y + ay / 4;
+        const int64_t pyx[6] = {y - 2 * ay, x + 2 * bx, cy + bx / 2, cx + ay / 2, cy - bx / 2, cx - ay / 2};
+        c.vg.setColor(kArrowColour);
+        c.vg.fillPolygon(pyx);
+    }
+}
+
+namespace {
+
+// Tenths as "d.d", with a minus sign when negative.
+std::string tenths(int64_t v) {
+    const int64_t a = v < 0 ? -v : v;
+    return (v < 0 ? "-" : "") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
+
+std::string whole(int64_t v) {
+    const int64_t a = v < 0 ? -v : v;
+    return (v < 0 ? "-" : "") + std::to_string(a / 10);
+}
+
+}  // namespace
+
+std::string coordinateText(int64_t x, int64_t y, int64_t z, int32_t gridSize) {
+    const bool fine = gridSize < 10;
+    return "[" + (fine ? tenths(x) : whole(x)) + "," + (fine ? tenths(y) : whole(y)) + "," + tenths(z) + "]";
+}
+
+std::string distanceText(int64_t dy, int64_t dx) {
+    const int64_t d = int64_t(std::floor(std::sqrt(double(dy) * double(dy) + double(dx) * double(dx))));
+    return std::to_string(d / 10) + "." + std::to_string(d % 10) + " ";
+}
+
+std::string heightText(int64_t h) {
+    const int64_t a = h < 0 ? -h : h;
+    return std::string(h > 0 ? "+" : h < 0 ? "-" : " ") + std::to_string(a / 10) + "." + std::to_string(a % 10);
+}
+
+}  // namespace tetsuro::view2d

@@ -1,0 +1,60 @@
+#pragma once
+// Draws one picture of the 2D map (the land map or the track view) for a
+// MapFrame. Drawing only reads the game; the one thing it leaves behind is
+// the cars' outlines for picking (outlines()).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/graphics.h"
+#include "ui/vel_grph.h"
+#include "view2d/map_frame.h"
+
+namespace tetsuro::view2d {
+
+class MapRenderer {
+public:
+    void draw(const MapFrame& f, Graphics& g);
+    // The cars drawn by the last draw, in drawing order.
+    const std::vector<PickOutline>& outlines() const { return m_outlines; }
+
+private:
+    struct Ctx;
+    void background(Ctx& c);
+    void underDrawing(Ctx& c);
+    void meshes(Ctx& c);
+    void trackLayer(Ctx& c, bool upper);
+    void signalsAndMarkers(Ctx& c, bool upper);
+    void trains(Ctx& c, bool upper);
+    void travellers(Ctx& c);
+    void stationNames(Ctx& c);
+    void platforms(Ctx& c);
+    void trackGrid(Ctx& c);
+    void selection(Ctx& c);
+    void overlays(Ctx& c);
+
+    void listStyle(Ctx& c, const int32_t* e);
+    void highlight(Ctx& c, int32_t n, int colour, bool el, bool hs);
+    void segment(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx, int colour, bool el, bool hs);
+    void gridMarks(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx);
+    void signal(Ctx& c, int32_t s, int64_t sy, int64_t sx, int64_t ey, int64_t ex);
+    void line(Ctx& c, double x1, double y1, double x2, double y2, int width, int colour);
+
+    std::vector<PickOutline> m_outlines;
+    std::vector<int32_t> m_stationV;  // per station: smaller potential, for this frame
+    std::vector<uint8_t> m_stationVSet;
+};
+
+// The train colour holding section hs, or -1 when none holds it.
+int holdingColour(int32_t hs);
+
+// The track coordinate readout "[x,y,z]" in metres for the cursor at (x, y,
+// z) real units: one decimal for x and y under a 1 m grid, whole metres
+// otherwise; the height always with one decimal and its sign.
+std::string coordinateText(int64_t x, int64_t y, int64_t z, int32_t gridSize);
+// The plan distance prefix "d.d " in metres and the height window's text
+// ("+1.5", "-0.5", " 0.0") for height h in real units above the ground.
+std::string distanceText(int64_t dy, int64_t dx);
+std::string heightText(int64_t h);
+
+}  // namespace tetsuro::view2d

@@ -1,0 +1,316 @@
+// The 2D map drawn on the software surface (pixel probes) and on the
+// recording surface (what is drawn, in which order).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/main_canvas.h"
+#include "game/slots.h"
+#include "map/map.h"
+#include "map/map_controller.h"
+#include "rail/rail_invariants.h"
+#include "rail/rail_put_list.h"
+#include "rail/signal.h"
+#include "support/connector.h"
+#include "trains/platform_store.h"
+#include "ui/graphics_soft.h"
+#include "ui/recording_surface.h"
+#include "view2d/map_colors.h"
+#include "view2d/map_renderer.h"
+#include "world/headless_world.h"
+#include "world/world.h"
+#include "world/world_file.h"
+
+namespace tetsuro::view2d {
+namespace {
+
+// 0xRRGGBB of a surface pixel.
+int rgb(const Graphics_Soft& g, int x, int y) {
+    const uint32_t p = g.pixel(x, y);
+    return int((p & 0xFF) << 16 | (p & 0xFF00) | ((p >> 16) & 0xFF));
+}
+
+int count(const Graphics_Soft& g, int colour, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
+    if (x1 < 0) x1 = g.width();
+    if (y1 < 0) y1 = g.height();
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += rgb(g, x, y) == colour;
+    return n;
+}
+
+MapFrame frameOf(int h, int w, int bs, int cy, int cx, int mode = 1) {
+    MapFrame f;
+    f.view = MapView{h, w, bs, cy, cx, 100};
+    f.mode = mode;
+    return f;
+}
+
+Graphics_Soft drawn(const MapFrame& f) {
+    Graphics_Soft g{f.view.height, f.view.width};
+    MapRenderer r;
+    r.draw(f, g);
+    return g;
+}
+
+// One drawing-list entry: type, class, section, from and to (z 0), two signals.
+std::vector<int32_t> entry(int type, int32_t fy, int32_t fx, int32_t ty, int32_t tx, int32_t ss = -1,
+                           int32_t se = -1) {
+    return {type, 24, -1, 0, fy, fx, 0, ty, tx, 0, ss, se};
+}
+
+// A world with an all-vacant map of rows x cols meshes of 10 m.
+struct LandWorld {
+    World w;
+    LandWorld(int rows, int cols) {
+        EXPECT_TRUE(w.map().setMapSize(rows, cols));
+        w.map().setMapTypAll(LAND_VACANT);
+    }
+};
+
+TEST(MapRenderer, GridNeedsMoreThanSixPixelsAMesh) {
+    LandWorld lw(16, 16);
+    for (int bs : {6, 7}) {
+        MapFrame f = frameOf(64, 64, bs, 800, 800);
+        f.rows = f.cols = 16;
+        f.show.grid = true;
+        const Graphics_Soft g = drawn(f);
+        if (bs == 6) {
+            EXPECT_EQ(count(g, kGridFillColour), 0);
+            EXPECT_EQ(count(g, 0xAA9933), 64 * 64);
+            continue;
+        }
+        // Mesh (8, 8) has its south-west corner at screen (32, 32): a 6 x 6
+        // square at columns 33..38 and rows 25..30, the grid fill around it.
+        for (int y = 25; y <= 30; ++y)
+            for (int x = 33; x <= 38; ++x) ASSERT_EQ(rgb(g, x, y), 0xAA9933) << x << "," << y;
+        EXPECT_EQ(rgb(g, 39, 28), kGridFillColour);
+        EXPECT_EQ(rgb(g, 35, 31), kGridFillColour);
+        // One line of fill in every 7 rows and columns.
+        EXPECT_GT(count(g, kGridFillColour), 64 * 8 * 2 - 64);
+    }
+}
+
+TEST(MapRenderer, BothSignalsOfAPieceSitOnOppositeSides) {
+    World w;
+    const int32_t s0 = Signal::add(), s1 = Signal::add();
+    ASSERT_GE(s1, 0);
+    Signal::m_st[size_t(s1)] = Signal::kCaution;
+    const std::vector<int32_t> list = entry(0, 500, 400, 500, 600, s0, s1);
+    MapFrame f = frameOf(100, 100, 40, 500, 500);
+    f.putList = &list;
+    const Graphics_Soft g = drawn(f);
+    // The line runs along row 49 from column 10 to 90 (west to east). The
+    // From end's signal (proceed) stands north of it near the west end, the
+    // To end's (caution) south of it near the east end.
+    EXPECT_GT(count(g, 0x00FF00, 0, 0, 50, 49), 0);
+    EXPECT_EQ(count(g, 0x00FF00, 0, 50, 100, 100), 0);
+    EXPECT_EQ(count(g, 0x00FF00, 50, 0, 100, 100), 0);
+    EXPECT_GT(count(g, 0xFFFF00, 50, 50, 100, 100), 0);
+    EXPECT_EQ(count(g, 0xFFFF00, 0, 0, 100, 49), 0);
+    // A corrupt state draws stop, not some earlier colour.
+    Signal::m_st[size_t(s1)] = 9;
+    const Graphics_Soft g2 = drawn(f);
+    EXPECT_GT(count(g2, 0xFF0000, 50, 50, 100, 100), 0);
+    EXPECT_EQ(count(g2, 0xFFFF00), 0);
+}
+
+TEST(MapRenderer, CuttingUnderlayLiesBelowAViaduct) {
+    World w;
+    std::vector<int32_t> list = entry(2, 500, 400, 500, 600);  // cutting, west to east
+    const std::vector<int32_t> viaduct = entry(1, 400, 500, 600, 500);
+    list.insert(list.end(), viaduct.begin(), viaduct.end());
+    MapFrame f = frameOf(100, 100, 40, 500, 500);
+    f.putList = &list;
+    const Graphics_Soft g = drawn(f);
+    EXPECT_GE(count(g, kUnderlayColour, 20, 0, 21, 100), 2);  // the cutting's underlay shows beside it
+    EXPECT_EQ(rgb(g, 20, 49), 0x000000);                       // its centre line
+    EXPECT_EQ(rgb(g, 42, 49), 0xFFFFFF);                       // the viaduct's rail over it
+    EXPECT_EQ(rgb(g, 50, 49), 0x000000);                       // the viaduct's centre line on top
+    // The track view: lower layer first too.
+    f.mode = 0;
+    const Graphics_Soft t = drawn(f);
+    EXPECT_EQ(rgb(t, 50, 20), 0xFFFFFF);
+    EXPECT_EQ(rgb(t, 20, 49), 0xFFFFFF);
+}
+
+TEST(MapRenderer, APieceFromMillionsOfPixelsAwayFillsLikeAShortOne) {
+    World w;
+    const std::vector<int32_t> far = entry(1, 500, -100000000, 500, 100000000);
+    const std::vector<int32_t> near = entry(1, 500, -1000, 500, 2000);
+    MapFrame f = frameOf(100, 100, 40, 500, 500);
+    f.putList = &far;
+    const Graphics_Soft a = drawn(f);
+    f.putList = &near;
+    const Graphics_Soft b = drawn(f);
+    EXPECT_GT(count(a, 0xFFFFFF), 0);
+    EXPECT_TRUE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()));
+}
+
+TEST(MapRenderer, TrackViewPlatformUnderOnePixelIsADot) {
+    World w;
+    // 1 m of platform at 1 pixel a 10 m mesh: no direction on screen, so no
+    // sideways offset (it would be 0 / 0).
+    ASSERT_GE(FoBuild::add(false, 0, 0, RailPoint{0, 500, 500}, RailPoint{0, 500, 510}, 0), 0);
+    MapFrame f = frameOf(20, 20, 1, 500, 500, 0);
+    const Graphics_Soft g = drawn(f);
+    const int white = count(g, 0xFFFFFF);
+    EXPECT_GE(white, 1);
+    EXPECT_LE(white, 2);
+    EXPECT_EQ(count(g, 0xFFFFFF, 8, 8, 12, 12), white);
+}
+
+TEST(MapRenderer, UnderDrawingBitmapCoversTheMapAtAnyView) {
+    LandWorld lw(256, 256);
+    UnderDrawing u;
+    u.showBitmap = true;
+    u.width = u.height = 8;
+    for (int i = 0; i < 64; ++i) u.pixels.push_back(Graphics::getColorOfRGB(i + 1, 0x40, 0x80));
+    auto colourAt = [](int row, int col) { return (row * 8 + col + 1) << 16 | 0x4080; };
+    struct Case {
+        int cy, cx;
+        int x, y, colour;  // a probe
+    };
+    // 8 pixels over 256 rows at 64 pixels a mesh: one bitmap pixel spans
+    // 2048 screen pixels. Views at the south-west and north-east corners and
+    // far beyond the map.
+    const Case cases[] = {
+        {0, 0, 100, 30, colourAt(7, 0)},         {0, 0, 30, 100, kMapBackground},
+        {25600, 25600, 30, 100, colourAt(0, 7)}, {25600, 25600, 100, 30, kMapBackground},
+        {12800, 12800, 64, 64, colourAt(4, 3)},  {-1000000, -1000000, 64, 64, kMapBackground},
+    };
+    for (const Case& c : cases) {
+        MapFrame f = frameOf(128, 128, 64, c.cy, c.cx);
+        f.rows = f.cols = 256;
+        f.under = &u;
+        const Graphics_Soft g = drawn(f);
+        EXPECT_EQ(rgb(g, c.x, c.y), c.colour) << "centre " << c.cy << "," << c.cx;
+    }
+}
+
+TEST(MapRenderer, SketchCrossingTheViewIsDrawnWithItsEndsFarOutside) {
+    World w;
+    UnderDrawing u;
+    u.showWater = true;
+    u.water = {500, -1000000, 500, 1000000};
+    MapFrame f = frameOf(100, 100, 40, 500, 500);
+    f.under = &u;
+    EXPECT_EQ(rgb(drawn(f), 50, 49), kWaterSketchColour);
+}
+
+TEST(MapRenderer, ArrowWithoutDirectionDrawsNothing) {
+    World w;
+    MapFrame f = frameOf(100, 100, 40, 500, 500);
+    auto log = [&] {
+        ui::RecordingSurface rec;
+        MapRenderer r;
+        r.draw(f, rec);
+        return rec.lines();
+    };
+    const auto plain = log();
+    f.arrow = ArrowOverlay{0, 0, 500, 500};
+    EXPECT_EQ(log(), plain);
+    f.arrow = ArrowOverlay{10, 0, 500, 500};
+    const auto arrow = log();
+    ASSERT_EQ(arrow.size(), plain.size() + 1);
+    EXPECT_NE(arrow.back().find("fillPolygon"), std::string::npos);
+}
+
+// The shuttle example as the window shows it.
+struct Shuttle {
+    std::unique_ptr<HeadlessWorld> w;
+    explicit Shuttle(const std::string& json) {
+        Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+        const WorldParseResult p = parseWorldFile(json);
+        EXPECT_TRUE(p.ok) << p.error;
+        WorldBuildResult built;
+        HeadlessGameOptions opt;
+        opt.width = 854, opt.height = 480;
+        w = buildWorldStaged(p.desc, opt, built);
+        EXPECT_TRUE(w) << built.error;
+        w->world().makeCurrent();
+        w->world().stateHooks().enterPlay(canvas());
+    }
+    MainCanvas& canvas() { return w->canvas(); }
+    void paint(Graphics& g) { w->world().view().execPaintMain(canvas(), g); }
+};
+
+std::string example(const char* name) {
+    std::ifstream f(std::string(TETSURO_SOURCE_DIR) + "/examples/" + name);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+TEST(MapRenderer, ShuttleShowsLandTrackAndTrainInBothViews) {
+    Shuttle s(example("shuttle.json"));
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    EXPECT_GT(count(g, 0xAA9933), 1000);
+    EXPECT_GT(count(g, 0xFFFFFF), 100);
+    EXPECT_GT(count(g, 0x336699), 4);
+    EXPECT_EQ(s.w->world().view().renderer().outlines().size(), 4u);  // one per car
+    s.canvas().slots().m_sba[SBA_VIEW_MODE] = 0;
+    s.paint(g);
+    EXPECT_EQ(count(g, 0xAA9933), 0);
+    EXPECT_GT(count(g, 0xFFFFFF), 100);
+    EXPECT_GT(count(g, 0x336699), 4);
+}
+
+TEST(MapRenderer, DrawingChangesNothingAndRepeatsExactly) {
+    Shuttle s(example("shuttle.json"));
+    s.canvas().slots().m_sba[SBA_SHOW_RIDERS] = 1;
+    s.canvas().slots().m_sba[SBA_SHOW_PASSENGER] = 1;
+    const uint64_t before = s.w->checksum();
+    ui::RecordingSurface a, b;
+    s.paint(a);
+    s.paint(b);
+    EXPECT_EQ(a.lines(), b.lines());
+    EXPECT_GT(a.lines().size(), 20u);
+    EXPECT_EQ(s.w->checksum(), before);
+}
+
+// Track 40 m meshes: a long line across the whole map and a short one in
+// its south-west corner.
+const char kWideMeshes[] = R"({
+  "map": {"rows": 64, "columns": 64, "mesh_size": 400, "grid": 50, "flat_height": 80},
+  "time_scale": 5, "slot_minutes": 10, "fund": 100000000,
+  "track": [
+    {"type": 0, "speed": 24, "points": [[12800, 2000], [12800, 12000], [12800, 24000]]},
+    {"type": 0, "speed": 24, "points": [[2000, 2000], [2000, 6000]]}
+  ]
+})";
+
+TEST(MapRenderer, DrawingListFollowsTheViewToTheScreenEdges) {
+    Shuttle s(kWideMeshes);
+    auto& slots = s.canvas().slots();
+    MapController& map = s.w->world().map();
+    slots.m_swa[SWA_VIEW_SCALE] = 10;  // 38 pixels a mesh
+    map.renewBlockSize(0);
+    slots.m_sdwa[SDWA_VIEW_Y] = 12800;
+    slots.m_sdwa[SDWA_VIEW_X] = 12800;
+    const MapView v = map.view();
+    ASSERT_GT(v.blockSize, 0);
+    // The long piece crosses the whole screen; the short one is far off it.
+    ASSERT_LT(v.getSXfromRX(2000), 0);
+    ASSERT_GT(v.getPYfromRY(2000), 480 + v.blockSize + 40);
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    // The rail's white beside its black centre line, at both edges.
+    const int row = v.getPYfromRY(12800) - 6;
+    EXPECT_EQ(rgb(g, 1, row), 0xFFFFFF);
+    EXPECT_EQ(rgb(g, 852, row), 0xFFFFFF);
+    EXPECT_EQ(Rail::getPutList().size(), size_t(2 * Rail::kPutListStride));
+    EXPECT_TRUE(checkRailInvariants().empty());
+    // Moved over the short piece, the list holds it alone.
+    slots.m_sdwa[SDWA_VIEW_Y] = 2000;
+    slots.m_sdwa[SDWA_VIEW_X] = 4000;
+    s.paint(g);
+    ASSERT_EQ(Rail::getPutList().size(), size_t(Rail::kPutListStride));
+    EXPECT_EQ(Rail::getPutList()[4], 2000);
+    EXPECT_TRUE(checkRailInvariants().empty());
+}
+
+}  // namespace
+}  // namespace tetsuro::view2d
