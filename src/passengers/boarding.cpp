@@ -12,6 +12,7 @@
 #include "passengers/transfer.h"
 #include "passengers/traveler.h"
 #include "rail/rail_search.h"
+#include "trains/dia_connect.h"
 #include "trains/platform_store.h"
 #include "trains/station_store.h"
 #include "trains/train_commands.h"
@@ -112,11 +113,17 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     // Nothing the answer depends on changes during one boarding.
     auto& firstArrive = tb().firstArrive;
     firstArrive.clear();
+    // Only a train whose loop calls at the next station can be the first
+    // there: the others' groups are passed over without the search (its
+    // answer is then some other train or none, which is all that counts).
+    std::vector<int16_t>& loop = tb().boardingLoop;
+    loop = DiaConnect::loopSequence(ti);
     auto firstTrainTo = [&](int32_t next) {
         if (literal()) return Train::searchFirstArrive(s, next);
         for (const auto& [n, f] : firstArrive)
             if (n == next) return f;
-        const int32_t f = Train::searchFirstArrive(s, next);
+        const bool calls = std::find(loop.begin(), loop.end(), int16_t(next)) != loop.end();
+        const int32_t f = calls ? Train::searchFirstArrive(s, next) : -1;
         firstArrive.emplace_back(next, f);
         return f;
     };

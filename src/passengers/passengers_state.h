@@ -109,8 +109,10 @@ struct TravelerTables {
     std::vector<WaitingRide> waiting;  // per station record
     std::vector<int32_t> listSlot;     // each group's entry in its station's list (-1 none)
     std::vector<std::vector<int16_t>> riders;  // per train, ascending
-    // boarding's reused buffers: the queue and the first trains by next station
+    // boarding's reused buffers: the queue, the first trains by next station
+    // and the boarding train's loop stations
     std::vector<int32_t> queue;
+    std::vector<int16_t> boardingLoop;
     std::vector<std::pair<int32_t, int32_t>> firstArrive;
     int64_t arrivedGroups = 0;     // statistics of the run (not game state)
     int64_t arrivedPeople = 0;

@@ -256,3 +256,39 @@ TEST(TrainPaths, TheIndexedSearchAnswersAsThePlainOneWhileLoopsCloseAndClear) {
 
 }  // namespace
 }  // namespace tetsuro::test
+
+namespace tetsuro::test {
+namespace {
+
+// Boarding at interchanges, where most groups wait for other lines' trains:
+// the indexed boarding (which passes over groups bound for stations the
+// train does not call at) and the literal scans give the same game.
+TEST(TrainPaths, BoardingAtInterchangesGivesTheLiteralGame) {
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    CityRequest q;
+    q.pieces = 600, q.trains = 12, q.buildings = 600, q.seed = 9;
+    const GeneratedCity city = generateCity(q);
+    ASSERT_TRUE(city.ok) << city.error;
+    auto run = [&](bool literal) {
+        HeadlessGameOptions opt;
+        opt.speed = 22;
+        HeadlessWorld w(opt);
+        const WorldBuildResult r = buildWorld(w, city.world);
+        EXPECT_TRUE(r.ok) << r.error;
+        w.world().makeCurrent();
+        w.canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+        LiteralScans scans;
+        scans.boarding = literal;
+        Traveler::setLiteral(scans);
+        EXPECT_TRUE(w.runTicks(int64_t(216000) * 72, 10000000));
+        EXPECT_TRUE(checkTravellerInvariants().empty());
+        EXPECT_GT(passengersState().tripTotal.plannedTrain, 0);
+        return std::pair{w.checksum(), w.canvas().slots().m_la[LA_GAIN]};
+    };
+    const auto indexed = run(false);
+    EXPECT_GT(indexed.second, 0) << "nobody paid a fare";
+    EXPECT_EQ(run(true), indexed);
+}
+
+}  // namespace
+}  // namespace tetsuro::test
