@@ -113,7 +113,10 @@ struct TravelerTables {
     // and the boarding train's loop stations
     std::vector<int32_t> queue;
     std::vector<int16_t> boardingLoop;
-    std::vector<std::pair<int32_t, int32_t>> firstArrive;
+    // first train by next station, valid where the stamp is this boarding's
+    std::vector<int32_t> firstArrive;
+    std::vector<uint32_t> firstArriveStamp;
+    uint32_t boardingStamp = 0;
     int64_t arrivedGroups = 0;     // statistics of the run (not game state)
     int64_t arrivedPeople = 0;
     bool watchSetOut = false;      // schedule set-out marks for the observer
