@@ -1,6 +1,7 @@
 #include "city_bench.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -12,7 +13,10 @@
 #include "game/game_clock.h"
 #include "game/slots.h"
 #include "land/building.h"
+#include "passengers/destination.h"
 #include "passengers/passengers_state.h"
+#include "passengers/route.h"
+#include "passengers/transfer.h"
 #include "passengers/traveler.h"
 #include "land/land_state.h"
 #include "support/atomic_file.h"
@@ -184,11 +188,14 @@ int benchCity(std::span<const char* const> args) {
     // Warm up until the traveller table is 90 % full.
     const int32_t table = travelerTables().m_max;
     int64_t warmed = 0;
+    nlohmann::json fillByHour = nlohmann::json::array();
     while (warmed < warmUp && Traveler::count() < table * 9 / 10) {
         if (runHour(w) < 0) return 1;
         ++warmed;
+        fillByHour.push_back(std::lround(1000.0 * Traveler::count() / table) / 1000.0);
     }
     work["warm_up_hours"] = warmed;
+    work["fill_by_warm_up_hour"] = fillByHour;
     work["traveller_fill_after_warm_up"] = double(Traveler::count()) / table;
     // Measured hours.
     SimulationTimes& t = w.world().simulation().times();
@@ -208,6 +215,11 @@ int benchCity(std::span<const char* const> args) {
     const TripHour& after = passengersState().tripTotal;
     const TravellerCensus census = travellerCensus();
     work["measured_hours"] = hours;
+    // The trip and leg tables: records in use and the length they grew to
+    // (a leg table grown to its limit refuses new plannings, free records or not).
+    work["tables"] = {{"trips", Destination::count()}, {"trips_length", Destination::size()},
+                      {"legs", Transfer::count()}, {"legs_length", Transfer::size()},
+                      {"routes", Route::count()}, {"routes_length", Route::size()}};
     work["travellers"] = {{"delayed", census.delayed}, {"walking", census.walking}, {"waiting", census.waiting},
                           {"riding", census.riding}, {"groups", Traveler::count()}, {"lowest_fill", double(lowest) / table}};
     const double h = double(hours);
@@ -217,6 +229,9 @@ int benchCity(std::span<const char* const> args) {
                         {"planned_train", double(after.plannedTrain - before.plannedTrain) / h},
                         {"failed", double(after.failedNoWay + after.failedTableFull + after.failedLegLimit -
                                           before.failedNoWay - before.failedTableFull - before.failedLegLimit) / h},
+                        {"failed_no_way", double(after.failedNoWay - before.failedNoWay) / h},
+                        {"failed_table_full", double(after.failedTableFull - before.failedTableFull) / h},
+                        {"failed_leg_limit", double(after.failedLegLimit - before.failedLegLimit) / h},
                         {"reused", double(after.reused - before.reused) / h},
                         {"evictions", double(after.evictions - before.evictions) / h}};
     auto ms = [&](int64_t ns) { return double(ns) / 1e6 / h; };

@@ -12,6 +12,7 @@
 #include "passengers/transfer.h"
 #include "passengers/traveler.h"
 #include "rail/rail_search.h"
+#include "trains/dia_connect.h"
 #include "trains/platform_store.h"
 #include "trains/station_store.h"
 #include "trains/train_commands.h"
@@ -96,33 +97,49 @@ std::vector<std::array<int32_t, 2>> getPassengerListSort(int32_t ti) {
 std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     std::array<int64_t, 3> out{0, 0, 0};
     if (!Train::isValid(ti) || !Station::isValid(s)) return out;
-    // The groups waiting at s, highest record first: every group waiting
-    // there is on the station's list (the checker holds this), so the list
-    // sorted is the scan of every record.
+    // Nothing the answer depends on changes during one boarding.
+    TravelerTables& T = tb();
+    if (T.firstArrive.size() < size_t(Station::size())) {
+        T.firstArrive.resize(size_t(Station::size()), -1);
+        T.firstArriveStamp.resize(size_t(Station::size()), 0);
+    }
+    if (++T.boardingStamp == 0) {
+        std::fill(T.firstArriveStamp.begin(), T.firstArriveStamp.end(), 0u);
+        T.boardingStamp = 1;
+    }
+    // Only a train whose loop calls at the next station can be the first
+    // there: the others' groups are passed over without the search (its
+    // answer is then some other train or none, which is all that counts).
+    std::vector<int16_t>& loop = tb().boardingLoop;
+    loop = DiaConnect::loopSequence(ti);
+    auto firstTrainTo = [&](int32_t next) {
+        if (literal()) return Train::searchFirstArrive(s, next);
+        if (next >= int32_t(T.firstArrive.size())) return Train::searchFirstArrive(s, next);
+        if (T.firstArriveStamp[size_t(next)] == T.boardingStamp) return T.firstArrive[size_t(next)];
+        const bool calls = std::find(loop.begin(), loop.end(), int16_t(next)) != loop.end();
+        const int32_t f = calls ? Train::searchFirstArrive(s, next) : -1;
+        T.firstArrive[size_t(next)] = f;
+        T.firstArriveStamp[size_t(next)] = T.boardingStamp;
+        return f;
+    };
+    auto boards = [&](int32_t t) {
+        const int32_t next = nextStation(t);
+        return next >= 0 && firstTrainTo(next) == ti;
+    };
+    // The groups waiting at s that take this train, highest record first:
+    // every group waiting there is on the station's list (the checker holds
+    // this), so the list filtered and sorted is the scan of every record.
     std::vector<int32_t>& queue = tb().queue;
     queue.clear();
     if (literal()) {
         for (int32_t t = size() - 1; t >= 0; --t)
-            if (isStation(t, s)) queue.push_back(t);
+            if (isStation(t, s) && boards(t)) queue.push_back(t);
     } else {
         for (int16_t t : waitingList(s))
-            if (t >= 0 && tb().m_sdwC[size_t(t)] == kWaiting) queue.push_back(t);
+            if (t >= 0 && tb().m_sdwC[size_t(t)] == kWaiting && boards(t)) queue.push_back(t);
         std::sort(queue.begin(), queue.end(), std::greater<>());
     }
-    // Nothing the answer depends on changes during one boarding.
-    auto& firstArrive = tb().firstArrive;
-    firstArrive.clear();
-    auto firstTrainTo = [&](int32_t next) {
-        if (literal()) return Train::searchFirstArrive(s, next);
-        for (const auto& [n, f] : firstArrive)
-            if (n == next) return f;
-        const int32_t f = Train::searchFirstArrive(s, next);
-        firstArrive.emplace_back(next, f);
-        return f;
-    };
     for (int32_t t : queue) {
-        const int32_t next = nextStation(t);
-        if (next < 0 || firstTrainTo(next) != ti) continue;
         const int32_t P = getNP(t);
         const int64_t b = Train::addPassenger(ti, P);
         if (b == 0) break;  // full

@@ -109,9 +109,14 @@ struct TravelerTables {
     std::vector<WaitingRide> waiting;  // per station record
     std::vector<int32_t> listSlot;     // each group's entry in its station's list (-1 none)
     std::vector<std::vector<int16_t>> riders;  // per train, ascending
-    // boarding's reused buffers: the queue and the first trains by next station
+    // boarding's reused buffers: the queue, the first trains by next station
+    // and the boarding train's loop stations
     std::vector<int32_t> queue;
-    std::vector<std::pair<int32_t, int32_t>> firstArrive;
+    std::vector<int16_t> boardingLoop;
+    // first train by next station, valid where the stamp is this boarding's
+    std::vector<int32_t> firstArrive;
+    std::vector<uint32_t> firstArriveStamp;
+    uint32_t boardingStamp = 0;
     int64_t arrivedGroups = 0;     // statistics of the run (not game state)
     int64_t arrivedPeople = 0;
     bool watchSetOut = false;      // schedule set-out marks for the observer
@@ -191,13 +196,15 @@ struct PassengersState {
     TripHour tripTotal;            // the run's (statistics)
     std::vector<int32_t> stationsNearStart, stationsNearGoal;  // the planning's reused buffers
     // The train paths' index: which stations each station's trains connect
-    // (a bit row per station), and the paths found, both valid while the
-    // connections' version and the station table stand.
+    // (a bit row per station), renewed when the connections' version or the
+    // station table moves, and the paths found, kept while the rows come out
+    // the same (most loop renewals connect the same stations as before).
     struct RouteIndex {
         uint64_t version = UINT64_MAX;
         int32_t stations = -1;
         int32_t words = 0;
-        std::vector<uint64_t> rows;
+        std::vector<uint64_t> rows, fresh;  // fresh: the renewal's buffer
+        std::vector<int16_t> loop;          // a loop's stations, while renewing
         std::unordered_map<uint32_t, std::vector<int32_t>> paths;
         std::vector<uint64_t> levels, labelled;  // the search's reused buffers
         std::vector<int32_t> literalPath, none;

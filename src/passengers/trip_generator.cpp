@@ -19,6 +19,7 @@
 #include "trains/dia_connect.h"
 #include "trains/station_store.h"
 #include "trains/train_dia.h"
+#include "trains/train_store.h"
 
 namespace tetsuro {
 
@@ -290,6 +291,37 @@ int32_t TripGenerator::planByTrain(int32_t fmy, int32_t fmx, int32_t tmy, int32_
     return kNoWay;
 }
 
+// The rows: u in row s when some train in service calls at both and
+// neither is a yard, which is what Train::isConnect(s, u) answers; built
+// from each train's loop stations rather than asked pair by pair. The paths
+// found stay when the rows come out as they were.
+void TripGenerator::renewRouteRows(int32_t n) const {
+    auto& ix = passengersState().routeIndex;
+    const bool sameShape = ix.stations == n;
+    ix.version = DiaConnect::version();
+    ix.stations = n;
+    ix.words = (n + 63) / 64;
+    const size_t words = size_t(ix.words);
+    ix.fresh.assign(size_t(n) * words, 0);
+    for (int32_t ti = 0; ti < Train::size(); ++ti) {
+        const std::vector<int16_t>& seq = DiaConnect::loopSequence(ti);
+        if (seq.empty()) continue;
+        ix.loop.clear();
+        for (const int16_t s : seq)
+            if (s >= 0 && s < n && !Station::isYard(s)) ix.loop.push_back(s);
+        std::sort(ix.loop.begin(), ix.loop.end());
+        ix.loop.erase(std::unique(ix.loop.begin(), ix.loop.end()), ix.loop.end());
+        for (const int16_t a : ix.loop) {
+            uint64_t* row = ix.fresh.data() + size_t(a) * words;
+            for (const int16_t b : ix.loop)
+                if (a != b) row[size_t(b / 64)] |= uint64_t(1) << (b % 64);
+        }
+    }
+    if (sameShape && ix.fresh == ix.rows) return;
+    ix.rows.swap(ix.fresh);
+    ix.paths.clear();
+}
+
 const std::vector<int32_t>& TripGenerator::searchRoute(int32_t f, int32_t t) const {
     PassengersState& ps = passengersState();
     auto& ix = ps.routeIndex;
@@ -299,17 +331,7 @@ const std::vector<int32_t>& TripGenerator::searchRoute(int32_t f, int32_t t) con
     }
     const int32_t n = Station::size();
     if (f == t || f < 0 || t < 0 || f >= n || t >= n) return ix.none;
-    if (ix.version != DiaConnect::version() || ix.stations != n) {
-        // The rows: u in row s when some train in service connects them.
-        ix.version = DiaConnect::version();
-        ix.stations = n;
-        ix.words = (n + 63) / 64;
-        ix.rows.assign(size_t(n) * size_t(ix.words), 0);
-        for (int32_t s = 0; s < n; ++s)
-            for (int32_t u = 0; u < n; ++u)
-                if (Train::isConnect(s, u)) ix.rows[size_t(s) * size_t(ix.words) + size_t(u / 64)] |= uint64_t(1) << (u % 64);
-        ix.paths.clear();
-    }
+    if (ix.version != DiaConnect::version() || ix.stations != n) renewRouteRows(n);
     const uint32_t key = uint32_t(f) << 16 | uint32_t(t);
     if (const auto it = ix.paths.find(key); it != ix.paths.end()) return it->second;
     // Breadth first by whole levels: the next level is every station a

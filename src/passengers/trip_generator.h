@@ -62,6 +62,7 @@ public:
     // search.
     const std::vector<int32_t>& searchRoute(int32_t f, int32_t t) const;
     std::vector<int32_t> searchRouteLiteral(int32_t f, int32_t t) const;
+    void renewRouteRows(int32_t stations) const;
     // Sends up to p people on trip di; the people dispatched.
     int32_t createTraveler(int32_t di, int32_t p);
     // The city block of a building's mesh, -1 when none.

@@ -28,9 +28,12 @@ int32_t RandomSource::get(int32_t n) {
     }
     if (m_type < 0 || m_type > typeLimit) m_type = floorMod(m_type, typeLimit);
     m_count += 1;  // now 1..2048
-    const int64_t r = (kNumerator - m_type) / m_count;
+    // Both operands are positive and below 2^31: the 32-bit division gives
+    // the same quotient, faster; a power of two takes its remainder by mask.
+    const uint32_t r = static_cast<uint32_t>(kNumerator - m_type) / static_cast<uint32_t>(m_count);
     m_count += n;
-    return static_cast<int32_t>(r % n);
+    const uint32_t un = static_cast<uint32_t>(n);
+    return static_cast<int32_t>((un & (un - 1)) == 0 ? r & (un - 1) : r % un);
 }
 
 std::vector<int32_t> RandomSource::permutation(int32_t n) {

@@ -10,6 +10,10 @@ namespace tetsuro {
 
 namespace {
 
+// Rows of rings 180 m apart: the squares of houses and offices round the
+// stations of one ring barely reach the next ring's track.
+constexpr int64_t kCityRingPitch = 1800;
+
 // Trains that run free never leave a platform at the same time of day twice,
 // so their loops never close and nobody plans a trip by train. Here the
 // first platform of every ring holds its trains (a stop without the
@@ -76,7 +80,7 @@ void joinRings(WorldSpec& w, const GeneratedRailway& rail) {
 
 GeneratedCity generateCity(const CityRequest& q) {
     GeneratedCity out;
-    const GeneratedRailway rail = generateRailway(RailwayRequest{q.pieces, q.trains, q.seed});
+    const GeneratedRailway rail = generateRailway(RailwayRequest{q.pieces, q.trains, q.seed, kCityRingPitch});
     if (!rail.ok) {
         out.error = rail.error;
         return out;
@@ -100,7 +104,9 @@ GeneratedCity generateCity(const CityRequest& q) {
         return out;
     }
     const double area = double(2 * half + 1) * double(2 * half + 1);
-    const double density = std::min(0.9, double(q.buildings) / (double(stations) * area));
+    // Track and platforms take about a fifth of the squares (measured on the
+    // reference city), and the squares of neighbouring stations overlap.
+    const double density = std::min(0.9, 1.3 * double(q.buildings) / (double(stations) * area));
     const int32_t bms = std::max(1, 800 / std::max(w.meshSize, 1));
     for (int32_t i = 0; i < stations; ++i) {
         WorldStation& st = w.stations[size_t(i)];

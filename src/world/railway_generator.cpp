@@ -133,11 +133,12 @@ GeneratedRailway generateRailway(const RailwayRequest& q) {
 
     // The rings in a grid of about square outline.
     const int64_t pitchX = widest + kTrackGap / 2 + kRingGapX;
+    const int64_t pitchY = std::max(kRingPitchY, q.ringPitch);
     const int64_t columns =
-        std::max<int64_t>(1, std::llround(std::sqrt(double(rings) * double(kRingPitchY) / double(pitchX))));
+        std::max<int64_t>(1, std::llround(std::sqrt(double(rings) * double(pitchY) / double(pitchX))));
     const int64_t rows = (int64_t(rings) + columns - 1) / columns;
     WorldSpec& w = g.world;
-    const int64_t mapRows = (2 * kMargin + rows * kRingPitchY + kMesh - 1) / kMesh;
+    const int64_t mapRows = (2 * kMargin + rows * pitchY + kMesh - 1) / kMesh;
     const int64_t mapColumns = (2 * kMargin + columns * pitchX + kMesh - 1) / kMesh;
     if (mapRows > 32767 || mapColumns > 32767) {
         g.error = std::to_string(q.pieces) + " pieces do not fit on the largest map";
@@ -155,7 +156,7 @@ GeneratedRailway generateRailway(const RailwayRequest& q) {
     int32_t number = 0;
     for (size_t i = 0; i < rings; ++i) {
         const RingShape& shape = shapes[i];
-        const int64_t y0 = kMargin + int64_t(i) % rows * kRingPitchY;
+        const int64_t y0 = kMargin + int64_t(i) % rows * pitchY;
         const int64_t x0 = kMargin + int64_t(i) / rows * pitchX;
         const int32_t n = shape.side;
         // Point k of the north track (k = 0..n, west to east) and of the

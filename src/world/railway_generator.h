@@ -26,6 +26,7 @@ struct RailwayRequest {
     int32_t pieces = 1000;  // track pieces, at least kMinRailwayPieces
     int32_t trains = 10;    // 8-car trains of catalogue type 0
     uint64_t seed = 1;      // piece lengths, speed classes, colours
+    int64_t ringPitch = 600;  // dm from one row of rings to the next (room for land between them)
 };
 
 struct GeneratedRailway {

@@ -197,3 +197,98 @@ TEST(WorkingCity, LiteralAndIndexedPlanningGiveTheSameGame) {
 
 }  // namespace
 }  // namespace tetsuro::test
+
+// Train paths on a generated city of interchanging rings: the indexed
+// search against the plain one for every pair, once the loops have closed,
+// again after renewals that connect the same stations (the paths found are
+// kept), and after loops are cleared one ring at a time (they must go).
+#include "trains/dia_connect.h"
+#include "trains/train_store.h"
+#include "game/slots.h"
+#include "trains/train_dia.h"
+#include "world/city_generator.h"
+
+namespace tetsuro::test {
+namespace {
+
+TEST(TrainPaths, TheIndexedSearchAnswersAsThePlainOneWhileLoopsCloseAndClear) {
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    CityRequest q;
+    q.pieces = 600, q.trains = 12, q.buildings = 400, q.seed = 5;
+    const GeneratedCity city = generateCity(q);
+    ASSERT_TRUE(city.ok) << city.error;
+    HeadlessGameOptions opt;
+    opt.speed = 22;
+    HeadlessWorld w(opt);
+    const WorldBuildResult r = buildWorld(w, city.world);
+    ASSERT_TRUE(r.ok) << r.error;
+    w.world().makeCurrent();
+    w.canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+    ASSERT_TRUE(w.runTicks(int64_t(216000) * 54, 10000000));
+    int32_t inService = 0;
+    for (int32_t ti = 0; ti < Train::size(); ++ti) inService += Train::isService(ti);
+    ASSERT_GT(inService, 0) << "no loop has closed";
+    TripGenerator& trips = w.world().trips();
+    auto compareAll = [&](const char* when) {
+        int32_t found = 0;
+        for (int32_t f = 0; f < Station::size(); ++f)
+            for (int32_t t = 0; t < Station::size(); ++t) {
+                const std::vector<int32_t> a = trips.searchRoute(f, t);
+                EXPECT_EQ(a, trips.searchRouteLiteral(f, t)) << when << ": " << f << " -> " << t;
+                found += !a.empty();
+            }
+        return found;
+    };
+    const int32_t closed = compareAll("loops closed");
+    EXPECT_GT(closed, Station::size()) << "the rings should connect through their interchanges";
+    DiaConnect::touchAll();
+    EXPECT_EQ(compareAll("renewed, unchanged"), closed);
+    int32_t cleared = 0;
+    for (int32_t ti = Train::size() - 1; ti >= 0 && cleared < 4; --ti) {
+        if (DiaConnect::loopSequence(ti).empty()) continue;
+        Train::clearDia(ti);
+        ++cleared;
+        compareAll("a loop cleared");
+    }
+    EXPECT_EQ(cleared, 4);
+    EXPECT_LT(compareAll("four loops cleared"), closed);
+}
+
+}  // namespace
+}  // namespace tetsuro::test
+
+namespace tetsuro::test {
+namespace {
+
+// Boarding at interchanges, where most groups wait for other lines' trains:
+// the indexed boarding (which passes over groups bound for stations the
+// train does not call at) and the literal scans give the same game.
+TEST(TrainPaths, BoardingAtInterchangesGivesTheLiteralGame) {
+    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
+    CityRequest q;
+    q.pieces = 600, q.trains = 12, q.buildings = 600, q.seed = 9;
+    const GeneratedCity city = generateCity(q);
+    ASSERT_TRUE(city.ok) << city.error;
+    auto run = [&](bool literal) {
+        HeadlessGameOptions opt;
+        opt.speed = 22;
+        HeadlessWorld w(opt);
+        const WorldBuildResult r = buildWorld(w, city.world);
+        EXPECT_TRUE(r.ok) << r.error;
+        w.world().makeCurrent();
+        w.canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+        LiteralScans scans;
+        scans.boarding = literal;
+        Traveler::setLiteral(scans);
+        EXPECT_TRUE(w.runTicks(int64_t(216000) * 72, 10000000));
+        EXPECT_TRUE(checkTravellerInvariants().empty());
+        EXPECT_GT(passengersState().tripTotal.plannedTrain, 0);
+        return std::pair{w.checksum(), w.canvas().slots().m_la[LA_GAIN]};
+    };
+    const auto indexed = run(false);
+    EXPECT_GT(indexed.second, 0) << "nobody paid a fare";
+    EXPECT_EQ(run(true), indexed);
+}
+
+}  // namespace
+}  // namespace tetsuro::test
