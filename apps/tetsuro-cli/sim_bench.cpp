@@ -39,8 +39,10 @@ const char kUsage[] =
     "  --layout L       rings (default): rings of double track, a station every few\n"
     "                   pieces, 8-car trains stopping 10 s at every platform;\n"
     "                   network: double-track lines with block signals, stations 1-4 km\n"
-    "                   apart, passing loops on switches with slot rules, platforms too\n"
-    "                   short for the 10-car expresses, mixed dwell codes and stock\n"
+    "                   apart, passing loops on switches with slot rules, branches\n"
+    "                   joined at junctions with a terminus where trains turn back,\n"
+    "                   platforms too short for the 10-car expresses, mixed dwell\n"
+    "                   codes and stock\n"
     "                   (default 1000 and 10000 pieces);\n"
     "                   congested: the rings at 5000 pieces x 1000 trains, where trains queue\n"
     "  --pieces N       only this railway size (default: 1000, 10000 and 100000)\n"
@@ -139,6 +141,14 @@ int runCase(Layout layout, int64_t pieces, int64_t trains, int64_t hours, int64_
     const double buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
     if (!built.ok) {
         std::fprintf(stderr, "tetsuro-cli bench sim: the generated railway did not build: %s\n", built.error.c_str());
+        return 1;
+    }
+    // A refused build-time action (a signal not set, a train not placed)
+    // would measure another railway than the one asked for.
+    for (const ActionOutcome& a : built.actions) {
+        if (a.result.ok) continue;
+        std::fprintf(stderr, "tetsuro-cli bench sim: the generated railway's action was refused: %s %s\n",
+                     a.command.c_str(), a.argsJson.c_str());
         return 1;
     }
     w.canvas().slots().m_sba[SBA_GAME_SPEED] = int8_t(kSpeed);

@@ -18,12 +18,14 @@ namespace {
 
 constexpr int32_t kMesh = 100;
 // Across a line: the two tracks 30 m apart with the station buildings
-// between them, a passing loop 20 m outside the north track, and 60 m to
-// the next line.
+// between them, a passing loop 20 m outside the north track, the branch's
+// two tracks 40 m and 70 m outside it, and 70 m to the next line.
 constexpr int64_t kTrackGap = 300;
 constexpr int64_t kLoopOffset = 200;
 constexpr int64_t kLoopRun = 400;
-constexpr int64_t kLinePitchY = 900;
+constexpr int64_t kBranchIn = 400;
+constexpr int64_t kBranchOut = 700;
+constexpr int64_t kLinePitchY = 1400;
 constexpr int64_t kLineGapX = 3000;
 constexpr int64_t kMargin = 1000;
 constexpr int64_t kSway = 20;
@@ -41,6 +43,13 @@ constexpr int32_t kMinSpacing = 5;
 constexpr int32_t kSpacingSteps = 16;
 constexpr int32_t kBlockPieces = 6;
 constexpr int64_t kFund = int64_t(1) << 50;
+// A branch: 6..9 pieces of double track beside the line, a station halfway
+// and a terminus at its end, beyond which trains turn back at a buffer stop.
+constexpr int32_t kBranchMinPieces = 6;
+constexpr int32_t kBranchSteps = 4;
+constexpr int64_t kStubLength = 3200;
+// Lines shorter than this have no branch.
+constexpr int32_t kBranchLineSides = 40;
 
 struct StationPlan {
     int32_t piece = 0;  // the side piece both platforms stand on
@@ -49,8 +58,23 @@ struct StationPlan {
     char dwell = '3';
 };
 
+// The branch leaves the north track at joint `from` (a switch with slot
+// rules: trains take it in every other slot), runs out beside the line on
+// its outer track, turns back at the buffer stop of a stub beyond its
+// terminus and comes back on its inner track to join the north track
+// again, running the same way, at joint `to`.
+struct BranchPlan {
+    int32_t from = -1, to = -1;
+    std::vector<int64_t> xs;  // the branch's point x offsets, east from `from`
+    int32_t back = 1;          // the inner track comes down at xs[back]
+    int32_t station = 0;       // the piece of the halfway station
+};
+
+int32_t branchPieces(int32_t m) { return 2 * m + 6; }
+
 struct LinePlan {
     int32_t side = 0;
+    BranchPlan branch;
     int32_t speed = 20;
     std::vector<int64_t> xs;  // the side's point x offsets
     std::vector<StationPlan> stations;
@@ -63,6 +87,45 @@ struct NetworkPlan {
     int32_t starts = 0;
 };
 
+// Where the branch leaves and rejoins the north track: a stretch of plain
+// joints clear of every station and passing loop (whose track runs where
+// the branch's first and last pieces cross), far enough from the line's
+// end for the branch to lie beside it. No branch when none is found.
+void planBranch(LinePlan& l, int32_t m, SplitMix64& rng) {
+    const int32_t n = l.side;
+    BranchPlan b;
+    b.xs.resize(size_t(m) + 1);
+    auto clear = [&](int32_t from, int32_t to) {
+        for (const StationPlan& s : l.stations) {
+            const int32_t lo = s.loop ? s.piece - 1 : s.piece, hi = s.loop ? s.piece + 2 : s.piece + 1;
+            if (from <= hi + 1 && lo - 1 <= to) return false;
+        }
+        return true;
+    };
+    const int32_t first = 3, last = n - 6 - 2 * m;
+    if (last < first) return;
+    const int32_t start = first + int32_t(rng.below(uint64_t(last - first + 1)));
+    for (int32_t k = 0; k <= last - first; ++k) {
+        const int32_t a = first + (start - first + k) % (last - first + 1);
+        // The inner track comes down at least one piece east of where the
+        // outer one goes up, 40 m short of the joint it joins at.
+        for (int32_t c = a + 2; c <= std::min(n - 3, a + 6); ++c) {
+            const int64_t x0 = l.xs[size_t(a)] + kLoopRun;
+            b.xs[0] = x0;
+            for (int32_t j = 0; j < m; ++j) b.xs[size_t(j) + 1] = b.xs[size_t(j)] + kPlainLength + kLengthStep * int64_t(j % kPlainSteps);
+            int32_t back = 0;
+            while (back + 1 <= m && b.xs[size_t(back) + 1] + kLoopRun <= l.xs[size_t(c)]) ++back;
+            if (back < 1 || back >= m / 2 || !clear(a, c)) continue;
+            b.from = a;
+            b.to = c;
+            b.back = back;
+            b.station = m / 2;
+            l.branch = std::move(b);
+            return;
+        }
+    }
+}
+
 NetworkPlan plan(int32_t pieces, uint64_t seed) {
     NetworkPlan np;
     const int32_t lines = std::max(1, (pieces + kLinePieces / 2) / kLinePieces);
@@ -70,7 +133,9 @@ NetworkPlan plan(int32_t pieces, uint64_t seed) {
     for (int32_t i = 0; i < lines; ++i) {
         LinePlan l;
         const int32_t p = pieces / lines + (i < pieces % lines ? 1 : 0);
-        l.side = std::max(12, (p - 2) / 2);
+        const int32_t bm = kBranchMinPieces + int32_t(rng.below(kBranchSteps));
+        const bool branched = (p - 2 - branchPieces(bm)) / 2 >= kBranchLineSides;
+        l.side = std::max(12, (p - 2 - (branched ? branchPieces(bm) : 0)) / 2);
         l.speed = int32_t(20 + 2 * rng.below(3));
         const int32_t n = l.side;
         std::vector<char> station(size_t(n), 0);
@@ -97,6 +162,9 @@ NetworkPlan plan(int32_t pieces, uint64_t seed) {
         // side run on round the line's end, so no train starts there.
         std::vector<char> boundary(size_t(n) + 1, 0);
         for (const StationPlan& s : l.stations) boundary[size_t(s.piece)] = boundary[size_t(s.piece) + 1] = 1;
+        if (branched) planBranch(l, bm, rng);
+        // The branch's switches are section boundaries of their own.
+        if (l.branch.from >= 0) boundary[size_t(l.branch.from)] = boundary[size_t(l.branch.to)] = 1;
         int32_t last = 0;
         for (int32_t k = 1; k < n; ++k) {
             if (boundary[size_t(k)]) {
@@ -199,7 +267,7 @@ GeneratedRailway generateNetwork(const RailwayRequest& q) {
 
     SplitMix64 rng(q.seed ^ 0x9e3779b97f4a7c15ull);
     std::string err;
-    int32_t number = 0, stations = 0;
+    int32_t number = 0, stations = 0, branches = 0;
     std::vector<std::string> signalActions, trainActions;
     for (size_t i = 0; i < lines; ++i) {
         const LinePlan& l = np.lines[i];
@@ -245,6 +313,62 @@ GeneratedRailway generateNetwork(const RailwayRequest& q) {
             decodeSwitchRules("01", sw.rules, err);
             sw.repeat = true;
             w.switches.push_back(std::move(sw));
+        }
+        if (l.branch.from >= 0) {
+            // The branch: out on the outer track, the stub with the buffer
+            // stop, back on the inner track (laid after, so the joint where
+            // it leaves the stub's end gets its switch, all straight: a
+            // train coming off the stub takes the inner track).
+            const BranchPlan& b = l.branch;
+            const int32_t m = int32_t(b.xs.size()) - 1;
+            auto outer = [&](int32_t j) {
+                return WorldPoint{y0 - kBranchOut + (j % 2) * kSway, x0 + b.xs[size_t(j)]};
+            };
+            auto inner = [&](int32_t j) {
+                return WorldPoint{y0 - kBranchIn + (j % 2) * kSway, x0 + b.xs[size_t(j)]};
+            };
+            const WorldPoint end{y0 - kBranchIn, x0 + b.xs[size_t(m)] + kLoopRun};
+            WorldTrack out;
+            out.type = 0;
+            out.speed = l.speed;
+            out.points = {north(b.from), WorldPoint{y0 - kLoopOffset, x0 + b.xs[0]}, WorldPoint{y0 - kBranchOut, x0 + b.xs[0]}};
+            for (int32_t j = 1; j <= m; ++j) out.points.push_back(outer(j));
+            out.points.push_back(end);
+            out.points.push_back(WorldPoint{end.y, end.x + kStubLength});
+            w.track.push_back(std::move(out));
+            WorldTrack back;
+            back.type = 0;
+            back.speed = l.speed;
+            back.points = {end};
+            for (int32_t j = m; j >= b.back; --j) back.points.push_back(inner(j));
+            back.points.push_back(WorldPoint{y0 - kLoopOffset, x0 + b.xs[size_t(b.back)]});
+            back.points.push_back(north(b.to));
+            w.track.push_back(std::move(back));
+            // A station halfway and the terminus on the last piece before
+            // the stub, both with platforms on both tracks.
+            std::vector<int8_t> rules;
+            // Short stops only: a branch train held to the end of its slot
+            // would block the single stub behind it.
+            decodePlatformRules("3", rules, err);
+            for (const int32_t j : {b.station, m - 1}) {
+                WorldStation st;
+                st.buildings.push_back(WorldPoint{(y0 - (kBranchIn + kBranchOut) / 2) / kMesh,
+                                                  (2 * x0 + b.xs[size_t(j)] + b.xs[size_t(j) + 1]) / 2 / kMesh});
+                st.platforms = {WorldPlatform{false, outer(j), outer(j + 1), rules, true},
+                                WorldPlatform{false, inner(j + 1), inner(j), rules, true}};
+                w.stations.push_back(std::move(st));
+                ++stations;
+            }
+            WorldSwitch sw;
+            sw.at = north(b.from);
+            decodeSwitchRules("01", sw.rules, err);
+            sw.repeat = true;
+            w.switches.push_back(std::move(sw));
+            // The south track gets block signals opposite the two switches,
+            // so that both tracks have the same blocks (one train to each).
+            signalActions.push_back(R"({"command": "set_signal", "at": )" + pointJson(south(b.from)) + "}");
+            signalActions.push_back(R"({"command": "set_signal", "at": )" + pointJson(south(b.to)) + "}");
+            ++branches;
         }
         for (int32_t k : l.signals) {
             signalActions.push_back(R"({"command": "set_signal", "at": )" + pointJson(north(k)) + "}");
@@ -292,6 +416,7 @@ GeneratedRailway generateNetwork(const RailwayRequest& q) {
     g.rings = int32_t(lines);
     g.stations = stations;
     g.platforms = 2 * stations;
+    g.branches = branches;
     return g;
 }
 

@@ -39,6 +39,7 @@ struct GeneratedRailway {
     std::vector<int32_t> ringTrains;     // trains per ring
     int32_t stations = 0;
     int32_t platforms = 0;
+    int32_t branches = 0;  // the network's branches (each with a terminus where trains turn back)
 };
 
 inline constexpr int32_t kMinRailwayPieces = 10;

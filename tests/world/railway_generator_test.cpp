@@ -126,8 +126,9 @@ TEST(RailwayGenerator, TrainsGoRoundStoppingAtPlatformAfterPlatform) {
 // The network builds through the player's operations (its signals and
 // trains are build-time actions, none refused), every train is placed, and
 // in two hours the trains run on from station to station: nobody is taken
-// off or stuck, and the expresses pass the short platforms that the others
-// stop at.
+// off or stuck, trains sent down the branches turn back at their buffer
+// stops and come back, and the expresses pass the short platforms that the
+// others stop at.
 TEST(RailwayGenerator, TheNetworkBuildsAndItsTrainsRun) {
     const int32_t most = maxNetworkTrains(900, 5);
     ASSERT_GT(most, 40);
@@ -138,7 +139,11 @@ TEST(RailwayGenerator, TheNetworkBuildsAndItsTrainsRun) {
     ASSERT_TRUE(r.ok) << r.error;
     for (const ActionOutcome& a : r.actions) EXPECT_TRUE(a.result.ok) << a.command << " " << a.argsJson;
     EXPECT_EQ(r.summary.trainsPlaced, most / 2);
-    EXPECT_GT(r.summary.switches, 0);
+    EXPECT_GT(g.branches, 0);
+    EXPECT_EQ(r.summary.stations, g.stations);
+    // A switch where each branch leaves, one where it rejoins and one where
+    // it comes off its stub, besides the passing loops'.
+    EXPECT_GE(r.summary.switches, 3 * g.branches);
     EXPECT_GT(r.summary.sections, 2 * g.platforms);
     EXPECT_EQ(checkRailInvariants(), std::vector<std::string>{});
     EXPECT_EQ(checkStationInvariants(), std::vector<std::string>{});
@@ -150,6 +155,7 @@ TEST(RailwayGenerator, TheNetworkBuildsAndItsTrainsRun) {
     w.world().addRunningObserver(&recorder);
     for (int h = 0; h < 2; ++h) w.world().runner().advanceTrain(kTicksPerHour);
     w.world().removeRunningObserver(&recorder);
+    EXPECT_GT(w.world().runner().stats().byKind[size_t(RunningEventKind::DeadEnd)], 0);
     std::map<int32_t, std::set<int32_t>> reached;
     for (const testing_running::RunEvent& e : recorder.events) {
         EXPECT_NE(e.kind, 'O') << "train " << e.ti << " was taken off";

@@ -95,11 +95,20 @@ TEST(RunningSteps, LazyAndLiteralSteppersGiveTheSameGame) {
     }
 }
 
+// What a network run must have met for the comparisons on it to mean
+// anything: trains held at signals, and trains turned back at a branch's
+// buffer stop (they reach it only through the junction's switch).
+void expectNetworkWork(const GeneratedRailway& railway, const RunningStats& stats) {
+    EXPECT_GT(railway.branches, 0);
+    EXPECT_GT(stats.byKind[size_t(RunningEventKind::DeadEnd)], 0);
+    EXPECT_GT(stats.byKind[size_t(RunningEventKind::Held)], 0);
+}
+
 // Generated railways of each layout, small: rings full of trains queueing
 // behind each other at block sections (where the lazy stepper could go
 // wrong, a train looking at a section another train has not yet been moved
 // out of), the same rings nearly empty, and a network with block signals,
-// passing loops on switches and mixed trains.
+// passing loops and branches on switches, turn-backs and mixed trains.
 TEST(RunningSteps, LazyAndLiteralAgreeOnGeneratedRailways) {
     struct Case {
         const char* name;
@@ -116,6 +125,7 @@ TEST(RunningSteps, LazyAndLiteralAgreeOnGeneratedRailways) {
         const int64_t ticks = 6 * kTicksPerHour;
         const CutRun literal = runCut(c.railway.world, ticks, [] { return kTicksPerHour; }, true);
         ASSERT_GT(literal.events.size(), 100u);
+        if (std::string(c.name) == "network") expectNetworkWork(c.railway, literal.stats);
         std::mt19937_64 rng(3);
         expectSame(literal, runCut(c.railway.world, ticks, [&] { return int64_t(rng() % 20000) + 1; }, false),
                    "lazy");
@@ -217,14 +227,15 @@ TEST(RunningSteps, CorridorsOfPlainRailEndsGiveTheLiteralGame) {
     }
 }
 
-// Switches, held trains and trains passing short platforms cut into pieces
-// of every size.
+// Switches, held trains, turn-backs and trains passing short platforms cut
+// into pieces of every size.
 TEST(RunningSteps, PiecesOfAnyLengthGiveTheSameGameOnANetwork) {
     const GeneratedRailway railway = generateNetwork({400, maxNetworkTrains(400, 9) * 3 / 4, 9});
     ASSERT_TRUE(railway.ok) << railway.error;
     const int64_t ticks = 2 * kTicksPerHour;
     const CutRun hourly = runCut(railway.world, ticks, [] { return kTicksPerHour; });
     ASSERT_GT(hourly.events.size(), 20u);
+    expectNetworkWork(railway, hourly.stats);
     expectSame(hourly, runCut(railway.world, ticks, [] { return int64_t{16}; }), "16-tick pieces");
     std::mt19937_64 rng(5);
     expectSame(hourly, runCut(railway.world, ticks, [&] { return int64_t(rng() % 3000) + 1; }), "random pieces");
