@@ -40,7 +40,9 @@ const char kUsage[] =
     "(double-track rings with stations, 1000 trains, signals at every section\n"
     "boundary), 32768 traveller groups under way on foot round the\n"
     "stations. Prints the median milliseconds a frame of 60 and each layer's\n"
-    "share, with the literal loops' figure for the same view beside.\n"
+    "share, with the literal loops' figure for the same view and the\n"
+    "renderer's own without its short-piece stencils, repeated-piece skip and\n"
+    "listed markers beside.\n"
     "--quick: 256 x 256 meshes, 1000 pieces, 50 trains, 1024 groups, bs 1, 8\n"
     "and 64, 5 frames. --pieces N: only a railway of N pieces (100..200000).\n";
 
@@ -203,6 +205,17 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
                     r.draw(f, g);
                     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 }
+                // The same without the short-piece stencils, the repeated-piece
+                // skip and the listed markers: what these save.
+                const view2d::MapRenderer::LayerTimes t = r.layerTimes();
+                std::vector<double> plain;
+                r.setShortcuts(false);
+                r.setTimed(false);
+                for (int i = 0; i < std::max(1, frames / 3); ++i) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    r.draw(f, g);
+                    plain.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+                }
                 // The literal loops are slow at small scales: a third of the frames.
                 for (int i = 0; i < std::max(1, frames / 3); ++i) {
                     const auto t0 = std::chrono::steady_clock::now();
@@ -210,7 +223,6 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
                     literal.push_back(
                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
                 }
-                const auto& t = r.layerTimes();
                 const double n = frames;
                 const nlohmann::json work{{"pieces", Rail::count()},
                                           {"listed", f.putList->size() / 12},
@@ -223,6 +235,7 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
                                           {"width", kW},
                                           {"height", kH},
                                           {"literal_ms", median(literal)},
+                                          {"without_shortcuts_ms", median(plain)},
                                           {"layers_ms",
                                            {{"ground", t.ground / n},
                                             {"track", t.track / n},

@@ -258,7 +258,7 @@ void MapRenderer::line(Ctx& c, double x1, double y1, double x2, double y2, int w
     // step and width, stamped as spans (the same pixels drawLineD fills).
     const int64_t ix1 = std::llround(x1), iy1 = std::llround(y1), dx = std::llround(x2) - ix1,
                   dy = std::llround(y2) - iy1;
-    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && width >= 0 && width <= kStencilWidths - 1) {
+    if (m_shortcuts && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && width >= 0 && width <= kStencilWidths - 1) {
         c.vg.setColor(colour);
         for (const StencilSpan& s : stencil(int(dy), int(dx), width)) c.g.fillRect(ix1 + s.x, iy1 + s.y, s.w, 1);
         return;
@@ -299,7 +299,7 @@ void MapRenderer::listStyle(Ctx& c, const int32_t* e, PieceLines& last) {
     // The same lines as the piece before (double track at a small scale,
     // pieces under a pixel) draw the same pixels again: skipped. Grid marks
     // go by the real points, so not while they are shown.
-    if (!c.f.railGrid && last == lines) return;
+    if (m_shortcuts && !c.f.railGrid && last == lines) return;
     last = lines;
     const double fy = double(lines.fy), fx = double(lines.fx), ty = double(lines.ty), tx = double(lines.tx);
     const auto& show = c.f.show;
@@ -383,6 +383,11 @@ void MapRenderer::listedMarkers(Ctx& c) {
     // Markers stand at piece ends: those of the listed pieces, in marker
     // order (as a scan of the whole table meets them).
     m_markers.clear();
+    if (!m_shortcuts) {
+        for (int32_t n = 0; n < Antenna::size(); ++n)
+            if (Antenna::isValid(n)) m_markers.push_back(n);
+        return;
+    }
     if (const std::vector<int32_t>* list = c.f.putList) {
         for (size_t k = 0; k + Rail::kPutListStride <= list->size(); k += Rail::kPutListStride) {
             const int32_t* e = list->data() + k;
@@ -440,13 +445,17 @@ void MapRenderer::trains(Ctx& c, bool upper) {
         if (c.f.show.trainNo) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%02d", ti + 1);
-            c.vg.drawStringEx(J_String(buf), x, y, 0, 0, kBlack, kWhite);
+            m_label.mutableBytes().clear();
+            appendAscii(m_label, buf);
+            c.vg.drawStringEx(m_label, x, y, 0, 0, kBlack, kWhite);
         } else if (Train::isTestRun(ti)) {
             c.vg.drawStringEx(std::u16string_view(u"\u8A66"), x, y, 0, 0, 0x00FFFF, 0x0000FF);
         } else {
-            J_String t;
-            t += (long long)Train::getTakeP(ti);
-            c.vg.drawStringEx(t, x, y, 0, 0, loadColour(Train::getTakeRate(ti)), 0xCCCCCC);
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%lld", (long long)Train::getTakeP(ti));
+            m_label.mutableBytes().clear();
+            appendAscii(m_label, buf);
+            c.vg.drawStringEx(m_label, x, y, 0, 0, loadColour(Train::getTakeRate(ti)), 0xCCCCCC);
         }
     }
 }
@@ -462,6 +471,22 @@ void MapRenderer::travellers(Ctx& c) {
     }
 }
 
+void MapRenderer::appendAscii(J_String& text, const char* s) {
+    std::vector<int8_t>& b = text.mutableBytes();
+    for (; *s; ++s) b.push_back(int8_t(*s));
+}
+
+void MapRenderer::appendStationName(J_String& text, int32_t si) {
+    // The name's bytes up to its first zero (Station::getName without a copy).
+    std::vector<int8_t>& b = text.mutableBytes();
+    const size_t at = size_t(si) * size_t(Station::kNameBytes);
+    for (size_t k = 0; k < size_t(Station::kNameBytes) && at + k < Station::m_sName.size(); ++k) {
+        const int8_t ch = Station::m_sName[at + k];
+        if (ch == 0) break;
+        b.push_back(ch);
+    }
+}
+
 void MapRenderer::stationNames(Ctx& c) {
     if (!c.f.show.stationName || !c.f.smallFont) return;
     const int64_t b = c.bs > 6 ? c.bs - 1 : c.bs;
@@ -472,17 +497,20 @@ void MapRenderer::stationNames(Ctx& c) {
         const int64_t x = c.f.view.getSXfromMX(Station::m_x[i]) - b;
         const int64_t y = c.f.view.getPYfromMY(Station::m_y[i]) - b * 5 / 2;
         if (!c.inView(x, y)) continue;
+        // The label is built in one buffer kept from frame to frame.
+        J_String& text = m_label;
+        text.mutableBytes().clear();
         if (c.f.mode == 0) {
-            c.vg.drawStringEx(Station::getName(si), x, y, 0, 0, kWhite, kShadow | 0x0000FF);
+            appendStationName(text, si);
+            c.vg.drawStringEx(text, x, y, 0, 0, kWhite, kShadow | 0x0000FF);
             continue;
         }
-        J_String text;
         if (c.f.show.passenger && !Station::isYard(si)) {
-            text += "[";
-            text += (long long)Traveler::getWaitingNum(si);
-            text += "]";
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "[%lld]", (long long)Traveler::getWaitingNum(si));
+            appendAscii(text, buf);
         }
-        text += Station::getName(si);
+        appendStationName(text, si);
         const int64_t v = std::min(Station::m_PDH[i], Station::m_PDO[i]);
         if (v >= 0) c.vg.drawStringEx(text, x, y, 0, 0, 0x003355, kShadow | 0xDDEEFF);
         else c.vg.drawStringEx(text, x, y, 0, 0, crowdedColour(v), kShadow | 0x003355);

@@ -28,6 +28,10 @@ public:
         m_times = {};
     }
     const LayerTimes& layerTimes() const { return m_times; }
+    // Off: every piece drawn as a polygon, repeated pieces too, and every
+    // marker of the table visited (the same pixels, for the benchmark's
+    // comparison).
+    void setShortcuts(bool on) { m_shortcuts = on; }
     // The cars drawn by the last draw, in drawing order.
     const std::vector<PickOutline>& outlines() const { return m_outlines; }
 
@@ -61,6 +65,9 @@ private:
     static constexpr int kStencilWidths = 32;
     const std::vector<StencilSpan>& stencil(int dy, int dx, int width);
     void listedMarkers(Ctx& c);
+    // Append to a label in place (its storage kept between frames).
+    static void appendAscii(J_String& text, const char* s);
+    static void appendStationName(J_String& text, int32_t si);
     void listStyle(Ctx& c, const int32_t* e, PieceLines& last);
     void highlight(Ctx& c, int32_t n, int colour, bool el, bool hs);
     void segment(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx, int colour, bool el, bool hs);
@@ -69,7 +76,9 @@ private:
     void line(Ctx& c, double x1, double y1, double x2, double y2, int width, int colour);
 
     std::vector<PickOutline> m_outlines;
+    J_String m_label;  // a label's text, its storage kept between frames
     bool m_timed = false;
+    bool m_shortcuts = true;
     LayerTimes m_times;
     std::vector<int32_t> m_markers;  // this frame's markers, at the listed pieces' ends
     std::array<std::vector<StencilSpan>, 9 * kStencilWidths> m_stencils;

@@ -34,7 +34,7 @@ view2d::MapFrame WorldViewHooks::prepareMapFrame(MainCanvas& c) {
     m_results.region = nullptr;
     if (m_tools.trackDrag && m_world) {
         const TrackRequest& r = *m_tools.trackDrag;
-        m_results.proposal = m_world->trackTool().propose(r);
+        m_results.proposal = m_world->trackTool().proposeRef(r);
         if (!m_results.proposal.empty()) {
             const RailPoint& e = m_results.proposal.end;
             const view2d::ProvisionalPiece p{r.from.z, r.from.y, r.from.x, e.z, e.y, e.x, 0xFFFF00,
@@ -42,7 +42,7 @@ view2d::MapFrame WorldViewHooks::prepareMapFrame(MainCanvas& c) {
             if (f.mode < 2) f.provisional = p;
             else m_results.putRail3D = p;
         }
-    } else {
+    } else if (!m_results.proposal.empty()) {
         m_results.proposal = TrackProposal{};
     }
     if (m_tools.region && m_world) {
