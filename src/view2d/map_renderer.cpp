@@ -254,11 +254,12 @@ void MapRenderer::line(Ctx& c, double x1, double y1, double x2, double y2, int w
     const double w = width + 2.0;
     if (std::max(x1, x2) + w < 0 || std::min(x1, x2) - w >= double(c.W)) return;
     if (std::max(y1, y2) + w < 0 || std::min(y1, y2) - w >= double(c.H)) return;
-    // Under two pixels long: the line's pixels are a fixed shape for its
-    // step and width, stamped as spans (the same pixels drawLineD fills).
+    // Under two pixels long and thin: the line's pixels are a fixed shape
+    // for its step and width, stamped as spans (the same pixels drawLineD
+    // fills). A wide one has as many spans as rows: the polygon is as quick.
     const int64_t ix1 = std::llround(x1), iy1 = std::llround(y1), dx = std::llround(x2) - ix1,
                   dy = std::llround(y2) - iy1;
-    if (m_shortcuts && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && width >= 0 && width <= kStencilWidths - 1) {
+    if (m_shortcuts && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && width >= 0 && width <= kStencilMaxWidth) {
         c.vg.setColor(colour);
         for (const StencilSpan& s : stencil(int(dy), int(dx), width)) c.g.fillRect(ix1 + s.x, iy1 + s.y, s.w, 1);
         return;

@@ -63,6 +63,7 @@ private:
         int16_t x, y, w;
     };
     static constexpr int kStencilWidths = 32;
+    static constexpr int kStencilMaxWidth = 4;  // wider lines are filled as polygons
     const std::vector<StencilSpan>& stencil(int dy, int dx, int width);
     void listedMarkers(Ctx& c);
     // Append to a label in place (its storage kept between frames).
