@@ -8,6 +8,7 @@
 // would.
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "rail/track_proposal.h"
 
@@ -35,10 +36,12 @@ public:
     }
     // Answers served from the cache so far.
     int64_t hits() const { return m_hits; }
-    void store(const ProposalKey& key, const TrackProposal& p) {
+    void store(const ProposalKey& key, TrackProposal p) {
         m_key = key;
-        m_value = p;
+        m_value = std::move(p);
     }
+    // The proposal held (the last stored).
+    const TrackProposal& value() const { return m_value; }
     void clear() { m_key.reset(); }
 
 private:

@@ -69,12 +69,13 @@ ProposalInput TrackTool::input(const TrackRequest& r) const {
     return in;
 }
 
-TrackProposal TrackTool::propose(const TrackRequest& r) const {
+TrackProposal TrackTool::propose(const TrackRequest& r) const { return proposeRef(r); }
+
+const TrackProposal& TrackTool::proposeRef(const TrackRequest& r) const {
     const ProposalKey key = ProposalKey::of(input(r));
     if (const TrackProposal* hit = m_cache.find(key)) return *hit;
-    TrackProposal p = walk(key.in);
-    m_cache.store(key, p);
-    return p;
+    m_cache.store(key, walk(key.in));
+    return m_cache.value();
 }
 
 TrackProposal TrackTool::proposeUncached(const TrackRequest& r) const { return walk(input(r)); }

@@ -44,6 +44,9 @@ public:
     ProposalInput input(const TrackRequest& r) const;
     // The proposal, from the cache when nothing it was read from changed.
     TrackProposal propose(const TrackRequest& r) const;
+    // The same, held by the cache until the next proposal (a preview asked
+    // for at every paint copies nothing).
+    const TrackProposal& proposeRef(const TrackRequest& r) const;
     // The same, always walked afresh (what the cache must agree with).
     TrackProposal proposeUncached(const TrackRequest& r) const;
     int64_t cacheHits() const { return m_cache.hits(); }

@@ -144,42 +144,7 @@ void LandController::takeOver(int32_t my, int32_t mx) {
 
 // ---- deals ---------------------------------------------------------------------------------
 
-void LandController::clip(const MeshRect& r, int32_t& y0, int32_t& x0, int32_t& y1, int32_t& x1) const {
-    y0 = std::max(std::min(r.fromY, r.toY), 0);
-    x0 = std::max(std::min(r.fromX, r.toX), 0);
-    y1 = std::min(std::max(r.fromY, r.toY), Map::m_my - 1);
-    x1 = std::min(std::max(r.fromX, r.toX), Map::m_mx - 1);
-}
-
-LandDeal LandController::quoteBuy(const MeshRect& r) const {
-    LandDeal d;
-    int32_t y0, x0, y1, x1;
-    clip(r, y0, x0, y1, x1);
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
-            if (!isBuyable(y, x)) continue;
-            d.cost = addMoney(d.cost, getPrice(y, x));
-            d.value = addMoney(d.value, m_map.getLandValue_myx(y, x));
-            d.meshes.push_back(y);
-            d.meshes.push_back(x);
-        }
-    return d;
-}
-
-LandDeal LandController::quoteSell(const MeshRect& r) const {
-    LandDeal d;
-    int32_t y0, x0, y1, x1;
-    clip(r, y0, x0, y1, x1);
-    for (int32_t y = y0; y <= y1; ++y)
-        for (int32_t x = x0; x <= x1; ++x) {
-            if (Map::getTyp(y, x) != LAND_OWNED) continue;
-            d.value = addMoney(d.value, m_map.getLandValue_myx(y, x));
-            d.meshes.push_back(y);
-            d.meshes.push_back(x);
-        }
-    d.cost = saturate<int64_t>(int128_t(d.value) * 95 / 100);
-    return d;
-}
+int64_t LandController::saleProceeds(int64_t value) { return saturate<int64_t>(int128_t(value) * 95 / 100); }
 
 void LandController::buy(const LandDeal& d) {
     for (size_t i = 0; i + 1 < d.meshes.size(); i += 2) m_map.setMapTyp(d.meshes[i], d.meshes[i + 1], LAND_OWNED, true);

@@ -14,16 +14,11 @@
 
 namespace tetsuro {
 
-// A rectangle of meshes, both corners inclusive, in any order.
-struct MeshRect {
-    int32_t fromY = 0, fromX = 0, toY = 0, toX = 0;
-};
-
 // What a land purchase or sale over a rectangle would do.
 struct LandDeal {
     int64_t cost = 0;    // purchase: the sum of prices; sale: the proceeds
     int64_t value = 0;   // the sum of land values
-    std::vector<int32_t> meshes;  // flat (my, mx) pairs, row by row
+    std::vector<int32_t> meshes;  // flat (my, mx) pairs, in the walk's order
 };
 
 class LandController {
@@ -82,9 +77,11 @@ public:
     void takeOver(int32_t my, int32_t mx);
 
     // --- the player's deals --------------------------------------------------------------
-    LandDeal quoteBuy(const MeshRect& r) const;
-    LandDeal quoteSell(const MeshRect& r) const;
-    // Carries out a quote made just before (nothing changed in between).
+    // What selling land of this value pays: 95 % of it.
+    static int64_t saleProceeds(int64_t value);
+    // Carries out a deal quoted just before (nothing changed in between):
+    // the meshes of the region tool's walk (the map's preview), its cost and
+    // land value.
     void buy(const LandDeal& d);
     void sell(const LandDeal& d);
     // Pays the building cost and puts up a company building.
@@ -126,7 +123,6 @@ private:
     int32_t rnd(int32_t n) { return m_draws ? m_draws(n) : m_c.random.get(n); }
     int32_t timeScale() const;
     int32_t rndInBlock(int32_t bi, bool house);
-    void clip(const MeshRect& r, int32_t& y0, int32_t& x0, int32_t& y1, int32_t& x1) const;
 
     GameContext& m_c;
     MapController& m_map;

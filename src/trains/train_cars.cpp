@@ -24,7 +24,6 @@ void clearRecord(int32_t r) {
     m_arp[f] = m_arp[f + 1] = 0;
     m_az[f] = m_az[f + 1] = m_ay[f] = m_ay[f + 1] = m_ax[f] = m_ax[f + 1] = 0;
     m_aseq[f] = m_aseq[f + 1] = 0;
-    std::fill_n(m_as4.begin() + 8 * static_cast<ptrdiff_t>(r), 8, -1);
 }
 
 }  // namespace

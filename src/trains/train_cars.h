@@ -33,8 +33,6 @@ inline constexpr StateVector<&carTables, &CarTables::m_gym> m_gym{};
 // ---- derived ----
 // Real coordinates of each end, refreshed from the rail positions.
 inline constexpr StateVector<&carTables, &CarTables::m_az> m_az{}; inline constexpr StateVector<&carTables, &CarTables::m_ay> m_ay{}; inline constexpr StateVector<&carTables, &CarTables::m_ax> m_ax{};
-// Screen outline of each car (four y, x corners) for picking; -1 when not drawn.
-inline constexpr StateVector<&carTables, &CarTables::m_as4> m_as4{};
 // Path entry (TrainPath sequence number) each end stands on.
 inline constexpr StateVector<&carTables, &CarTables::m_aseq> m_aseq{};
 

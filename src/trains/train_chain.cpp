@@ -9,6 +9,7 @@
 #include "rail/rail_store.h"
 #include "rail/rail_types.h"
 #include "trains/train_hooks.h"
+#include "trains/train_placement.h"
 #include "trains/train_sections.h"
 #include "trains/train_spec.h"
 
@@ -159,6 +160,9 @@ bool reverse(int32_t ti, bool sf) {
     const int16_t first = o.m_rs;
     o.m_rs = m_re[static_cast<size_t>(ti)];
     m_re[static_cast<size_t>(ti)] = first;
+    // The chain moved back first when the head stood past its rail's end:
+    // the drawn positions follow.
+    if (back > 0) renewRZYX(ti);
 
     if (m_SP[static_cast<size_t>(ti)] >= 0) {
         m_SP[static_cast<size_t>(ti)] = 0;

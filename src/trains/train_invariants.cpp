@@ -9,6 +9,7 @@
 #include "rail/rail_sections.h"
 #include "rail/rail_store.h"
 #include "trains/train_chain.h"
+#include "trains/train_placement.h"
 
 namespace tetsuro::Train {
 
@@ -61,6 +62,18 @@ void checkPlaced(int32_t ti, Report& out) {
         prevRear = f + 1;
     });
     if (!pathOk) return;
+    // What the map draws: every end's cached coordinates as renewRZYX sets
+    // them from its rail position.
+    forEachCar(ti, [&](int32_t r) {
+        for (size_t e = 2 * static_cast<size_t>(r); e <= 2 * static_cast<size_t>(r) + 1; ++e) {
+            if (!Rail::isValidRef(Train_rs::m_ari[e])) continue;
+            const auto zyx = drawnPosition(e);
+            if (zyx[0] != Train_rs::m_az[e] || zyx[1] != Train_rs::m_ay[e] || zyx[2] != Train_rs::m_ax[e])
+                out.add("train ", ti, " car ", r, " end ", e % 2, " drawn at (", Train_rs::m_az[e], ",",
+                        Train_rs::m_ay[e], ",", Train_rs::m_ax[e], "), stands at (", zyx[0], ",", zyx[1], ",", zyx[2],
+                        ")");
+        }
+    });
     if (Train_rs::m_aseq[2 * static_cast<size_t>(headCar(ti))] != path.newest())
         out.add("train ", ti, " head not on the newest path entry");
     if (Train_rs::m_aseq[2 * static_cast<size_t>(lastCar(ti)) + 1] != path.oldest())

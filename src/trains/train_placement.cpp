@@ -90,9 +90,6 @@ void setNonPlacement(int32_t ti) {
     DiaConnect::touch(ti);
     m_iPassenger[i] = 0;
     m_path[i].clear();
-    forEachCar(ti, [](int32_t r) {
-        std::fill_n(Train_rs::m_as4.begin() + 8 * static_cast<ptrdiff_t>(r), 8, -1);
-    });
 }
 
 void setNonPlacement_Rail(int32_t rail) {
@@ -123,20 +120,24 @@ int32_t setNonPlacement_MissingType() {
     return taken;
 }
 
+std::array<int32_t, 3> drawnPosition(size_t e) {
+    const auto zyx = TrainDirection::point(TrainDirection::End{Train_rs::m_ari[e], Train_rs::m_arp[e]});
+    return {toInt32(zyx[0]), toInt32(zyx[1]), toInt32(zyx[2])};
+}
+
 bool renewRZYX(int32_t ti) {
     if (!isValid(ti)) return false;
     bool ok = true;
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = 2 * static_cast<size_t>(r); e <= 2 * static_cast<size_t>(r) + 1 && ok; ++e) {
-            const TrainDirection::End end{Train_rs::m_ari[e], Train_rs::m_arp[e]};
-            if (!Rail::isValidRef(end.ref)) {
+            if (!Rail::isValidRef(Train_rs::m_ari[e])) {
                 ok = false;
                 break;
             }
-            const auto zyx = TrainDirection::point(end);
-            Train_rs::m_az[e] = toInt32(zyx[0]);
-            Train_rs::m_ay[e] = toInt32(zyx[1]);
-            Train_rs::m_ax[e] = toInt32(zyx[2]);
+            const auto zyx = drawnPosition(e);
+            Train_rs::m_az[e] = zyx[0];
+            Train_rs::m_ay[e] = zyx[1];
+            Train_rs::m_ax[e] = zyx[2];
         }
     });
     return ok;

@@ -1,6 +1,8 @@
 #pragma once
 // Putting trains on the track and taking them off, and the cached real
 // coordinates of their car ends.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -36,5 +38,8 @@ int32_t setNonPlacement_MissingType();
 // Recomputes the real coordinates of every car end; false (the rest left
 // as they were) when an end lies on a rail that no longer exists.
 bool renewRZYX(int32_t ti);
+// The real coordinates (z, y, x) renewRZYX gives car end e (an index into
+// the car-end pair arrays) standing on a valid rail.
+std::array<int32_t, 3> drawnPosition(size_t e);
 
 }  // namespace tetsuro::Train

@@ -127,7 +127,6 @@ struct CarTables {
     std::vector<int64_t> m_arp;
     std::vector<int16_t> m_gym;
     std::vector<int32_t> m_az, m_ay, m_ax;
-    std::vector<int32_t> m_as4;
     std::vector<int64_t> m_aseq;
     SlotPool pool;
 
@@ -141,10 +140,9 @@ struct CarTables {
     }
     template <class F>
     void forEachDerived(F&& f) {
-        f("m_az", m_az, 0, 2), f("m_ay", m_ay, 0, 2), f("m_ax", m_ax, 0, 2), f("m_as4", m_as4, -1, 8);
+        f("m_az", m_az, 0, 2), f("m_ay", m_ay, 0, 2), f("m_ax", m_ax, 0, 2);
         f("m_aseq", m_aseq, int64_t(0), 2);
     }
-    // The screen outlines (m_as4) are presentation and left out.
     template <class F>
     void forEachColumn(F&& f) {
         forEachSaved([&](const char* name, auto& v, const auto&, size_t) { f(name, v); });

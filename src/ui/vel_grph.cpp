@@ -131,20 +131,27 @@ void VelGrph::drawStringML(const J_String& text, int64_t x, int64_t y, int64_t v
     }
 }
 
-void VelGrph::unpack(std::span<const int64_t> pyx) {
+VelGrph::Points VelGrph::unpack(std::span<const int64_t> pyx) {
     const size_t n = pyx.size() / 2;
-    m_xs.resize(n), m_ys.resize(n);
-    for (size_t i = 0; i < n; ++i) m_ys[i] = pyx[2 * i], m_xs[i] = pyx[2 * i + 1];
+    // Small outlines (cars, arrows) in fixed storage: nothing is allocated.
+    int64_t* xs = m_smallX.data();
+    int64_t* ys = m_smallY.data();
+    if (n > m_smallX.size()) {
+        m_xs.resize(n), m_ys.resize(n);
+        xs = m_xs.data(), ys = m_ys.data();
+    }
+    for (size_t i = 0; i < n; ++i) ys[i] = pyx[2 * i], xs[i] = pyx[2 * i + 1];
+    return Points{std::span<const int64_t>(xs, n), std::span<const int64_t>(ys, n)};
 }
 
 void VelGrph::drawPolyline(std::span<const int64_t> pyx) {
-    unpack(pyx);
-    m_g->drawPolyline(m_xs, m_ys);
+    const Points p = unpack(pyx);
+    m_g->drawPolyline(p.xs, p.ys);
 }
 
 void VelGrph::fillPolygon(std::span<const int64_t> pyx) {
-    unpack(pyx);
-    m_g->fillPolygon(m_xs, m_ys);
+    const Points p = unpack(pyx);
+    m_g->fillPolygon(p.xs, p.ys);
 }
 
 void VelGrph::setPixel(int64_t x, int64_t y, int colour) {

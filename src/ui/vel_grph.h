@@ -2,6 +2,7 @@
 // VelGrph: the drawing object panels and the 2D map use over a surface:
 // 0xRRGGBB colours, coloured primitives, wide lines, rays to the client
 // edge, and text with shadows, boxes and line breaking.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -68,12 +69,16 @@ public:
     static constexpr int m_iAscent = 0;
 
 private:
-    void unpack(std::span<const int64_t> pyx);
+    struct Points {
+        std::span<const int64_t> xs, ys;
+    };
+    Points unpack(std::span<const int64_t> pyx);
 
     Graphics* m_g;
     int m_iSizeY, m_iSizeX;
     const DJFont* m_f = nullptr;
     std::vector<int64_t> m_xs, m_ys;  // polygon scratch, reused
+    std::array<int64_t, 16> m_smallX{}, m_smallY{};
 };
 
 }  // namespace tetsuro

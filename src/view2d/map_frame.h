@@ -50,7 +50,16 @@ struct ArrowOverlay {
 // An outlined real rectangle (selectRegionR) or meshes (selectRegion).
 struct RegionOverlay {
     std::optional<std::array<int64_t, 4>> realRect;  // fy, fx, ty, tx
-    std::vector<int32_t> meshes;                     // (my, mx) pairs
+    std::span<const int32_t> meshes;                 // (my, mx) pairs (a query's answer)
+};
+
+// The provisional track of a construction preview (putRail): a piece
+// between two real points in a colour, with its structure flag.
+struct ProvisionalPiece {
+    int32_t fz = 0, fy = 0, fx = 0, tz = 0, ty = 0, tx = 0;
+    int colour = 0xFFFF00;
+    bool elevated = false;
+    friend bool operator==(const ProvisionalPiece&, const ProvisionalPiece&) = default;
 };
 
 struct MapFrame {
@@ -68,6 +77,8 @@ struct MapFrame {
     std::vector<int32_t> selection;
     std::optional<ArrowOverlay> arrow;
     std::optional<RegionOverlay> region;
+    // The construction preview, drawn last with its grid marks.
+    std::optional<ProvisionalPiece> provisional;
     // The small font of station names and train labels (null: no text).
     const DJFont* smallFont = nullptr;
 };

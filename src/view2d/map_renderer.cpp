@@ -1,6 +1,7 @@
 #include "view2d/map_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "rail/rail_store.h"
 #include "rail/signal.h"
 #include "support/vel_jlib_geometry.h"
+#include "ui/graphics_soft.h"
 #include "trains/platform_store.h"
 #include "trains/station_mesh_index.h"
 #include "trains/station_store.h"
@@ -63,30 +65,56 @@ void MapRenderer::draw(const MapFrame& f, Graphics& g) {
     m_stationV.assign(size_t(std::max(Station::size(), 0)), 0);
     m_stationVSet.assign(m_stationV.size(), 0);
 
+    // Each step's time goes to its layer when timing is on.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point t0 = m_timed ? Clock::now() : Clock::time_point{};
+    auto lap = [&](double LayerTimes::*layer) {
+        if (!m_timed) return;
+        const Clock::time_point t1 = Clock::now();
+        m_times.*layer += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        t0 = t1;
+    };
     background(c);
     underDrawing(c);
+    lap(&LayerTimes::ground);
     if (f.mode == 0) {
         trackGrid(c);
         platforms(c);
+        lap(&LayerTimes::ground);
         trackLayer(c, false);
+        lap(&LayerTimes::track);
         trains(c, false);
+        lap(&LayerTimes::trains);
         trackLayer(c, true);
+        lap(&LayerTimes::track);
         trains(c, true);
+        lap(&LayerTimes::trains);
         stationNames(c);
         selection(c);
     } else {
+        listedMarkers(c);
+        lap(&LayerTimes::signals);
         meshes(c);
+        lap(&LayerTimes::ground);
         trackLayer(c, false);
+        lap(&LayerTimes::track);
         signalsAndMarkers(c, false);
+        lap(&LayerTimes::signals);
         trains(c, false);
+        lap(&LayerTimes::trains);
         trackLayer(c, true);
+        lap(&LayerTimes::track);
         signalsAndMarkers(c, true);
+        lap(&LayerTimes::signals);
         trains(c, true);
+        lap(&LayerTimes::trains);
         travellers(c);
+        lap(&LayerTimes::travellers);
         stationNames(c);
         selection(c);
     }
     overlays(c);
+    lap(&LayerTimes::texts);
 }
 
 void MapRenderer::background(Ctx& c) {
@@ -226,16 +254,57 @@ void MapRenderer::line(Ctx& c, double x1, double y1, double x2, double y2, int w
     const double w = width + 2.0;
     if (std::max(x1, x2) + w < 0 || std::min(x1, x2) - w >= double(c.W)) return;
     if (std::max(y1, y2) + w < 0 || std::min(y1, y2) - w >= double(c.H)) return;
+    // Under two pixels long and thin: the line's pixels are a fixed shape
+    // for its step and width, stamped as spans (the same pixels drawLineD
+    // fills). A wide one has as many spans as rows: the polygon is as quick.
+    const int64_t ix1 = std::llround(x1), iy1 = std::llround(y1), dx = std::llround(x2) - ix1,
+                  dy = std::llround(y2) - iy1;
+    if (m_shortcuts && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && width >= 0 && width <= kStencilMaxWidth) {
+        c.vg.setColor(colour);
+        for (const StencilSpan& s : stencil(int(dy), int(dx), width)) c.g.fillRect(ix1 + s.x, iy1 + s.y, s.w, 1);
+        return;
+    }
     c.vg.setColor(colour);
     c.vg.drawLineD(x1, y1, x2, y2, width);
 }
 
-void MapRenderer::listStyle(Ctx& c, const int32_t* e) {
+const std::vector<MapRenderer::StencilSpan>& MapRenderer::stencil(int dy, int dx, int width) {
+    std::vector<StencilSpan>& out = m_stencils[size_t(((dy + 1) * 3 + dx + 1) * kStencilWidths + width)];
+    if (!out.empty()) return out;
+    // Drawn once on a scratch surface round (kC, kC), read back row by row.
+    constexpr int kSide = 2 * kStencilWidths + 8, kC = kSide / 2;
+    Graphics_Soft scratch{kSide, kSide};
+    scratch.setColor(0);
+    scratch.fillRect(0, 0, kSide, kSide);
+    VelGrph vg(scratch, kSide, kSide);
+    vg.setColor(0xFFFFFF);
+    vg.drawLineD(kC, kC, kC + dx, kC + dy, width);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide;) {
+            if ((scratch.pixel(x, y) & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            int x1 = x;
+            while (x1 < kSide && (scratch.pixel(x1, y) & 0xFFFFFF) != 0) ++x1;
+            out.push_back(StencilSpan{int16_t(x - kC), int16_t(y - kC), int16_t(x1 - x)});
+            x = x1;
+        }
+    return out;
+}
+
+void MapRenderer::listStyle(Ctx& c, const int32_t* e, PieceLines& last) {
     const int32_t type = e[0], cls = e[1], hs = e[2];
-    const double fy = double(c.py(e[4])), fx = double(c.px(e[5]));
-    const double ty = double(c.py(e[7])), tx = double(c.px(e[8]));
+    const PieceLines lines{c.py(e[4]), c.px(e[5]), c.py(e[7]), c.px(e[8]), type != 0,
+                           c.f.show.trackType ? speedColour(cls) : kWhite, c.f.show.block ? holdingColour(hs) : -1};
+    // The same lines as the piece before (double track at a small scale,
+    // pieces under a pixel) draw the same pixels again: skipped. Grid marks
+    // go by the real points, so not while they are shown.
+    if (m_shortcuts && !c.f.railGrid && last == lines) return;
+    last = lines;
+    const double fy = double(lines.fy), fx = double(lines.fx), ty = double(lines.ty), tx = double(lines.tx);
     const auto& show = c.f.show;
-    const int held = show.block ? holdingColour(hs) : -1;
+    const int held = lines.held;
     const int bs = int(std::min<int64_t>(c.bs, 1 << 20));
     if (c.f.mode == 0) {
         int col = show.trackType ? speedColour(cls) : kWhite;
@@ -268,7 +337,8 @@ void MapRenderer::trackLayer(Ctx& c, bool upper) {
             split = i;
             break;
         }
-    for (size_t i = upper ? split : 0; i < (upper ? n : split); ++i) listStyle(c, d + i * Rail::kPutListStride);
+    PieceLines last;
+    for (size_t i = upper ? split : 0; i < (upper ? n : split); ++i) listStyle(c, d + i * Rail::kPutListStride, last);
 }
 
 void MapRenderer::signal(Ctx& c, int32_t s, int64_t sy, int64_t sx, int64_t ey, int64_t ex) {
@@ -302,12 +372,34 @@ void MapRenderer::signalsAndMarkers(Ctx& c, bool upper) {
         }
     }
     const int64_t side = std::clamp<int64_t>(c.bs / 8, 2, 10);
-    for (int32_t n = 0; n < Antenna::size(); ++n) {
-        if (!Antenna::isValid(n) || Antenna::isElevated(n) != upper) continue;
+    for (int32_t n : m_markers) {
+        if (Antenna::isElevated(n) != upper) continue;
         const int64_t x = c.px(Antenna::m_x[size_t(n)]), y = c.py(Antenna::m_y[size_t(n)]);
         if (!c.inView(x, y)) continue;
         c.vg.fillRect(x - side / 2, y - side / 2, side, side, kMarkerColour);
     }
+}
+
+void MapRenderer::listedMarkers(Ctx& c) {
+    // Markers stand at piece ends: those of the listed pieces, in marker
+    // order (as a scan of the whole table meets them).
+    m_markers.clear();
+    if (!m_shortcuts) {
+        for (int32_t n = 0; n < Antenna::size(); ++n)
+            if (Antenna::isValid(n)) m_markers.push_back(n);
+        return;
+    }
+    if (const std::vector<int32_t>* list = c.f.putList) {
+        for (size_t k = 0; k + Rail::kPutListStride <= list->size(); k += Rail::kPutListStride) {
+            const int32_t* e = list->data() + k;
+            for (int end = 0; end < 2; ++end) {
+                const int32_t n = Antenna::searchIndex(e[3 + 3 * end], e[4 + 3 * end], e[5 + 3 * end]);
+                if (Antenna::isValid(n)) m_markers.push_back(n);
+            }
+        }
+    }
+    std::sort(m_markers.begin(), m_markers.end());
+    m_markers.erase(std::unique(m_markers.begin(), m_markers.end()), m_markers.end());
 }
 
 void MapRenderer::trains(Ctx& c, bool upper) {
@@ -354,13 +446,17 @@ void MapRenderer::trains(Ctx& c, bool upper) {
         if (c.f.show.trainNo) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%02d", ti + 1);
-            c.vg.drawStringEx(J_String(buf), x, y, 0, 0, kBlack, kWhite);
+            m_label.mutableBytes().clear();
+            appendAscii(m_label, buf);
+            c.vg.drawStringEx(m_label, x, y, 0, 0, kBlack, kWhite);
         } else if (Train::isTestRun(ti)) {
             c.vg.drawStringEx(std::u16string_view(u"\u8A66"), x, y, 0, 0, 0x00FFFF, 0x0000FF);
         } else {
-            J_String t;
-            t += (long long)Train::getTakeP(ti);
-            c.vg.drawStringEx(t, x, y, 0, 0, loadColour(Train::getTakeRate(ti)), 0xCCCCCC);
+            char buf[24];
+            std::snprintf(buf, sizeof buf, "%lld", (long long)Train::getTakeP(ti));
+            m_label.mutableBytes().clear();
+            appendAscii(m_label, buf);
+            c.vg.drawStringEx(m_label, x, y, 0, 0, loadColour(Train::getTakeRate(ti)), 0xCCCCCC);
         }
     }
 }
@@ -376,6 +472,22 @@ void MapRenderer::travellers(Ctx& c) {
     }
 }
 
+void MapRenderer::appendAscii(J_String& text, const char* s) {
+    std::vector<int8_t>& b = text.mutableBytes();
+    for (; *s; ++s) b.push_back(int8_t(*s));
+}
+
+void MapRenderer::appendStationName(J_String& text, int32_t si) {
+    // The name's bytes up to its first zero (Station::getName without a copy).
+    std::vector<int8_t>& b = text.mutableBytes();
+    const size_t at = size_t(si) * size_t(Station::kNameBytes);
+    for (size_t k = 0; k < size_t(Station::kNameBytes) && at + k < Station::m_sName.size(); ++k) {
+        const int8_t ch = Station::m_sName[at + k];
+        if (ch == 0) break;
+        b.push_back(ch);
+    }
+}
+
 void MapRenderer::stationNames(Ctx& c) {
     if (!c.f.show.stationName || !c.f.smallFont) return;
     const int64_t b = c.bs > 6 ? c.bs - 1 : c.bs;
@@ -386,17 +498,20 @@ void MapRenderer::stationNames(Ctx& c) {
         const int64_t x = c.f.view.getSXfromMX(Station::m_x[i]) - b;
         const int64_t y = c.f.view.getPYfromMY(Station::m_y[i]) - b * 5 / 2;
         if (!c.inView(x, y)) continue;
+        // The label is built in one buffer kept from frame to frame.
+        J_String& text = m_label;
+        text.mutableBytes().clear();
         if (c.f.mode == 0) {
-            c.vg.drawStringEx(Station::getName(si), x, y, 0, 0, kWhite, kShadow | 0x0000FF);
+            appendStationName(text, si);
+            c.vg.drawStringEx(text, x, y, 0, 0, kWhite, kShadow | 0x0000FF);
             continue;
         }
-        J_String text;
         if (c.f.show.passenger && !Station::isYard(si)) {
-            text += "[";
-            text += (long long)Traveler::getWaitingNum(si);
-            text += "]";
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "[%lld]", (long long)Traveler::getWaitingNum(si));
+            appendAscii(text, buf);
         }
-        text += Station::getName(si);
+        appendStationName(text, si);
         const int64_t v = std::min(Station::m_PDH[i], Station::m_PDO[i]);
         if (v >= 0) c.vg.drawStringEx(text, x, y, 0, 0, 0x003355, kShadow | 0xDDEEFF);
         else c.vg.drawStringEx(text, x, y, 0, 0, crowdedColour(v), kShadow | 0x003355);
@@ -514,6 +629,12 @@ void MapRenderer::selection(Ctx& c) {
 }
 
 void MapRenderer::overlays(Ctx& c) {
+    if (c.f.provisional) {
+        // The highlight style's segment form: track-view style in the track view.
+        const ProvisionalPiece& p = *c.f.provisional;
+        segment(c, p.fy, p.fx, p.ty, p.tx, p.colour, p.elevated, c.f.mode == 0);
+        gridMarks(c, p.fy, p.fx, p.ty, p.tx);
+    }
     if (c.f.region) {
         const RegionOverlay& r = *c.f.region;
         c.vg.setColor(kRegionColour);

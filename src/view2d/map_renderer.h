@@ -2,6 +2,7 @@
 // Draws one picture of the 2D map (the land map or the track view) for a
 // MapFrame. Drawing only reads the game; the one thing it leaves behind is
 // the cars' outlines for picking (outlines()).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,22 @@ namespace tetsuro::view2d {
 class MapRenderer {
 public:
     void draw(const MapFrame& f, Graphics& g);
+    // Milliseconds spent in each layer over the draws since timing was
+    // turned on (benchmarks): land and grounds (background, under-drawing,
+    // meshes, track-view grid and platforms), track, signals and markers,
+    // trains, travellers, and texts with the selection and overlays.
+    struct LayerTimes {
+        double ground = 0, track = 0, signals = 0, trains = 0, travellers = 0, texts = 0;
+    };
+    void setTimed(bool on) {
+        m_timed = on;
+        m_times = {};
+    }
+    const LayerTimes& layerTimes() const { return m_times; }
+    // Off: every piece drawn as a polygon, repeated pieces too, and every
+    // marker of the table visited (the same pixels, for the benchmark's
+    // comparison).
+    void setShortcuts(bool on) { m_shortcuts = on; }
     // The cars drawn by the last draw, in drawing order.
     const std::vector<PickOutline>& outlines() const { return m_outlines; }
 
@@ -33,7 +50,26 @@ private:
     void selection(Ctx& c);
     void overlays(Ctx& c);
 
-    void listStyle(Ctx& c, const int32_t* e);
+    // What a list-style piece draws: its end pixels, its structure flag and
+    // its colours.
+    struct PieceLines {
+        int64_t fy = 0, fx = 0, ty = 0, tx = 0;
+        bool structure = false;
+        int colour = -1, held = -1;  // never -1 for a piece drawn
+        friend bool operator==(const PieceLines&, const PieceLines&) = default;
+    };
+    // A line's pixels relative to its start, for steps of at most one pixel.
+    struct StencilSpan {
+        int16_t x, y, w;
+    };
+    static constexpr int kStencilWidths = 32;
+    static constexpr int kStencilMaxWidth = 4;  // wider lines are filled as polygons
+    const std::vector<StencilSpan>& stencil(int dy, int dx, int width);
+    void listedMarkers(Ctx& c);
+    // Append to a label in place (its storage kept between frames).
+    static void appendAscii(J_String& text, const char* s);
+    static void appendStationName(J_String& text, int32_t si);
+    void listStyle(Ctx& c, const int32_t* e, PieceLines& last);
     void highlight(Ctx& c, int32_t n, int colour, bool el, bool hs);
     void segment(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx, int colour, bool el, bool hs);
     void gridMarks(Ctx& c, int64_t fy, int64_t fx, int64_t ty, int64_t tx);
@@ -41,6 +77,12 @@ private:
     void line(Ctx& c, double x1, double y1, double x2, double y2, int width, int colour);
 
     std::vector<PickOutline> m_outlines;
+    J_String m_label;  // a label's text, its storage kept between frames
+    bool m_timed = false;
+    bool m_shortcuts = true;
+    LayerTimes m_times;
+    std::vector<int32_t> m_markers;  // this frame's markers, at the listed pieces' ends
+    std::array<std::vector<StencilSpan>, 9 * kStencilWidths> m_stencils;
     std::vector<int32_t> m_stationV;  // per station: smaller potential, for this frame
     std::vector<uint8_t> m_stationVSet;
 };

@@ -8,6 +8,7 @@
 #include "map/land_codes.h"
 #include "map/map.h"
 #include "support/shift_jis.h"
+#include "view2d/region_query.h"
 #include "world/command_run.h"
 #include "world/player_commands.h"
 #include "world/world.h"
@@ -17,9 +18,11 @@ namespace tetsuro::PlayerCommands {
 namespace {
 
 
-MeshRect rectOf(const LandRectArgs& a) {
-    auto clampSide = [](int64_t v) { return int32_t(std::min<int64_t>(v, INT32_MAX)); };
-    return MeshRect{clampSide(a.from.y), clampSide(a.from.x), clampSide(a.to.y), clampSide(a.to.x)};
+// The region tool's walk over the rectangle in mode s: the same query the
+// map's preview shows.
+view2d::RegionQuery regionOf(World& w, const LandRectArgs& a, int32_t s) {
+    auto side = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return view2d::selectRegion(w.land(), w.map(), side(a.from.y), side(a.from.x), side(a.to.y), side(a.to.x), s);
 }
 
 bool onMap(const WorldPoint& m) { return m.y < Map::m_my && m.x < Map::m_mx && m.y >= 0 && m.x >= 0; }
@@ -36,7 +39,8 @@ CommandResult withText(int64_t cost, const char8_t* caption, int64_t amount) {
 CommandResult buyLand(World& w, const LandRectArgs& a, CommandMode m) {
     auto scope = w.activate();
     LandController& land = w.land();
-    const LandDeal d = land.quoteBuy(rectOf(a));
+    view2d::RegionQuery q = regionOf(w, a, view2d::kRegionBuyPreview);
+    const LandDeal d{q.cost, q.value, std::move(q.meshes)};
     if (d.meshes.empty() || d.cost <= 0) return refused(u8"購入できる土地がありません");
     if (!w.finance().canAfford(d.cost)) return refused(u8"資金不足です");
     if (m == CommandMode::Execute) {
@@ -49,7 +53,8 @@ CommandResult buyLand(World& w, const LandRectArgs& a, CommandMode m) {
 CommandResult sellLand(World& w, const LandRectArgs& a, CommandMode m) {
     auto scope = w.activate();
     LandController& land = w.land();
-    const LandDeal d = land.quoteSell(rectOf(a));
+    view2d::RegionQuery q = regionOf(w, a, view2d::kRegionSellPreview);
+    const LandDeal d{LandController::saleProceeds(q.cost), q.cost, std::move(q.meshes)};
     if (d.meshes.empty()) return refused(u8"売却できる土地がありません");
     if (m == CommandMode::Execute) land.sell(d);
     return withText(-d.cost, u8" 売却価格:", d.cost);

@@ -27,7 +27,30 @@ RailViewRect viewRectOf(const MapView& v) {
 }  // namespace
 
 view2d::MapFrame WorldViewHooks::prepareMapFrame(MainCanvas& c) {
-    return prepareMapFrame(c, m_controller ? m_controller->view() : MapView{});
+    // The locked view moves first: the frame is that of the new centre.
+    view2d::followCursorLock(c.slots(), m_tools.lock, Map::m_ms);
+    view2d::MapFrame f = prepareMapFrame(c, m_controller ? m_controller->view() : MapView{});
+    m_results.putRail3D.reset();
+    m_results.region = nullptr;
+    if (m_tools.trackDrag && m_world) {
+        const TrackRequest& r = *m_tools.trackDrag;
+        m_results.proposal = m_world->trackTool().proposeRef(r);
+        if (!m_results.proposal.empty()) {
+            const RailPoint& e = m_results.proposal.end;
+            const view2d::ProvisionalPiece p{r.from.z, r.from.y, r.from.x, e.z, e.y, e.x, 0xFFFF00,
+                                             r.mode != TrackMode::Ground};
+            if (f.mode < 2) f.provisional = p;
+            else m_results.putRail3D = p;
+        }
+    } else if (!m_results.proposal.empty()) {
+        m_results.proposal = TrackProposal{};
+    }
+    if (m_tools.region && m_world) {
+        const MapTools::Region& r = *m_tools.region;
+        m_results.region = &m_regionCache.query(m_world->land(), m_world->map(), r.y, r.x, r.w, r.v, r.s);
+        if (f.mode < 2) f.region = view2d::RegionOverlay{std::nullopt, m_results.region->meshes};
+    }
+    return f;
 }
 
 view2d::MapFrame WorldViewHooks::prepareMapFrame(MainCanvas& c, const MapView& view) {
@@ -58,6 +81,11 @@ view2d::MapFrame WorldViewHooks::prepareMapFrame(MainCanvas& c, const MapView& v
 
 void WorldViewHooks::execPaintMain(MainCanvas& c, Graphics& g) {
     if (c.state() == STATE_PLAY && m_world) {
+        // While the map must not be drawn the last picture stays.
+        if (m_tools.noPutMap) {
+            drawPlayStatus(c, g, m_fonts, false);
+            return;
+        }
         auto scope = m_world->activate();
         const view2d::MapFrame f = prepareMapFrame(c);
         if (f.mode < 2) {

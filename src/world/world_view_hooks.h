@@ -3,15 +3,47 @@
 // the game's MapController, the layout makes the canvas's three fonts for
 // the client size, the paint draws the 2D map with the play screen's status
 // line on top; the 3D scene and the windows do nothing until they exist.
+#include <optional>
+
+#include "construction/track_tool.h"
 #include "map/map_view_hooks.h"
 #include "ui/canvas_fonts.h"
+#include "view2d/cursor_lock.h"
 #include "view2d/map_renderer.h"
+#include "view2d/region_query.h"
 #include "world/play_stand_in.h"
 
 namespace tetsuro {
 
 class World;
 class WorldRailHooks;
+
+// The player's work in progress that the map shows before drawing: the
+// view locked on a moving object, a track drag's proposal, a region tool's
+// rectangle. The input dispatch sets them; the map only reads them, and
+// each frame works out what they show.
+struct MapTools {
+    bool noPutMap = false;  // nothing is drawn (a railway import is running)
+    view2d::CursorLock lock;
+    // A track drag with its start point set: proposed at every frame.
+    std::optional<TrackRequest> trackDrag;
+    // A region tool between its first corner and the cursor (meshes, both
+    // inclusive) in mode s (see view2d::selectRegion).
+    struct Region {
+        int32_t y = 0, x = 0, w = 0, v = 0, s = 0;
+    };
+    std::optional<Region> region;
+};
+
+// What the last frame worked out for the tools.
+struct MapToolResults {
+    TrackProposal proposal;  // of the track drag (its cost for the cost window)
+    // The provisional piece handed to the 3D scene (3D modes only).
+    std::optional<view2d::ProvisionalPiece> putRail3D;
+    // The region's walk (its meshes are the 3D scene's in the 3D modes);
+    // null without a region tool.
+    const view2d::RegionQuery* region = nullptr;
+};
 
 class WorldViewHooks final : public ViewHooks {
 public:
@@ -30,12 +62,18 @@ public:
     // In play: the map (prepareMapFrame, then the renderer), then the
     // status line.
     void execPaintMain(MainCanvas& c, Graphics& g) override;
-    // Everything drawing needs that may change the game's caches: the
-    // drawing list follows the view. Then the frame of the current view.
+    // Everything drawing needs, before it: a locked view follows its
+    // object, the track drag is proposed (through the construction's
+    // cache), the region tool's meshes are walked (cached by corners, mode
+    // and map versions), the drawing list follows the view. Then the frame
+    // of the current view. Not called while tools().noPutMap is set.
     view2d::MapFrame prepareMapFrame(MainCanvas& c);
     // The same for another view than the game's (benchmarks, tests).
     view2d::MapFrame prepareMapFrame(MainCanvas& c, const MapView& view);
     const view2d::MapRenderer& renderer() const { return m_renderer; }
+    MapTools& tools() { return m_tools; }
+    const MapToolResults& toolResults() const { return m_results; }
+    const view2d::RegionCache& regionCache() const { return m_regionCache; }
     // The picture and sketches under the map (the import fills them).
     view2d::UnderDrawing& underDrawing() { return m_under; }
     void setScreen(MainCanvas&) override {}
@@ -50,6 +88,9 @@ private:
     WorldRailHooks* m_rail = nullptr;
     view2d::MapRenderer m_renderer;
     view2d::UnderDrawing m_under;
+    MapTools m_tools;
+    MapToolResults m_results;
+    view2d::RegionCache m_regionCache;
 };
 
 }  // namespace tetsuro

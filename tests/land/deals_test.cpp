@@ -5,6 +5,9 @@
 #include "support/shift_jis.h"
 #include "trains/station_controller.h"
 #include "world/player_commands.h"
+#include "world/world.h"
+
+#include <set>
 
 namespace tetsuro::test {
 namespace {
@@ -55,6 +58,47 @@ TEST_F(DealsTest, APurchaseChargesOnlyTheBuyableMeshesAndTakesTheirBuildings) {
     for (int x : {10, 12, 13, 14}) EXPECT_NE(Map::getTyp(10, x), LAND_OWNED) << x;
     EXPECT_EQ(Building::getType(10, 15), LAND_HOUSE_FIRST);  // the company's own stays
     EXPECT_EQ(Property::count(), 1);
+}
+
+TEST_F(DealsTest, TheMapPreviewsTheMeshesEachDealTakes) {
+    // Mixed land in rows 10..11, columns 10..13, the tool dragged from its
+    // far corner back to the near one.
+    map().setMapTyp(10, 10, LAND_TRACK);
+    map().setMapTyp(10, 12, LAND_SEA);
+    map().setMapTyp(11, 11, LAND_OWNED);
+    land().constructBuilding(11, 13, LAND_HOUSE_FIRST, -1);
+    MapTools& tools = world().view().tools();
+    auto preview = [&](int32_t s) {
+        tools.region = MapTools::Region{11, 13, 10, 10, s};
+        const view2d::MapFrame f = world().view().prepareMapFrame(w->canvas());
+        EXPECT_TRUE(f.region);
+        std::set<std::pair<int32_t, int32_t>> out;
+        for (size_t i = 0; f.region && i + 1 < f.region->meshes.size(); i += 2)
+            out.insert({f.region->meshes[i], f.region->meshes[i + 1]});
+        return out;
+    };
+    auto ofType = [&](int32_t t) {
+        std::set<std::pair<int32_t, int32_t>> out;
+        for (int32_t y = 10; y <= 11; ++y)
+            for (int32_t x = 10; x <= 13; ++x)
+                if (Map::getTyp(y, x) == t) out.insert({y, x});
+        return out;
+    };
+    w->canvas().slots().m_sba[SBA_VIEW_MODE] = 1;
+    const auto toBuy = preview(view2d::kRegionBuyPreview);
+    EXPECT_EQ(toBuy.size(), 5u);  // not the track, the sea or the company's land
+    EXPECT_EQ(toBuy.count({11, 13}), 1u);
+    const auto owned = ofType(LAND_OWNED);
+    ASSERT_TRUE(buy(11, 13, 10, 10).ok);
+    auto nowOwned = ofType(LAND_OWNED);
+    for (const auto& m : owned) nowOwned.erase(m);
+    EXPECT_EQ(nowOwned, toBuy);
+    // The preview after the purchase is walked afresh: every owned mesh.
+    const auto toSell = preview(view2d::kRegionSellPreview);
+    EXPECT_EQ(toSell, ofType(LAND_OWNED));
+    ASSERT_TRUE(sell(11, 13, 10, 10).ok);
+    EXPECT_TRUE(ofType(LAND_OWNED).empty());
+    for (const auto& m : toSell) EXPECT_EQ(Map::getTyp(m.first, m.second), LAND_VACANT);
 }
 
 TEST_F(DealsTest, RefusalsAndClipping) {

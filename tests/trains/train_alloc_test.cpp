@@ -50,9 +50,9 @@ TEST_F(TrainAllocationTest, MovingAlongTheLineAllocatesNothing) {
     const int32_t ti = placed(0, 0, 10, 5000, 3050, 0, 1);
     auto run = [ti](int steps) {
         for (int i = 0; i < steps; ++i) {
-            if (!Train::moveChain(ti, 37 * kUnit)) continue;
+            if (!moveChain(ti, 37 * kUnit)) continue;
             const int32_t next = TrainDirection::nextRail(Train::getRI(ti, 0));
-            if (next < 0 || !Train::moveRail(ti, next)) Train::reverse(ti, false);
+            if (next < 0 || !moveRail(ti, next)) Train::reverse(ti, false);
         }
     };
     run(1000);  // there and back: every buffer at its full size

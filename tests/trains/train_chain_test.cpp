@@ -58,7 +58,7 @@ TEST_F(TrainChainTest, PlacingIsRefusedOffTheRailOrOnASectionAnotherTrainHolds) 
 TEST_F(TrainChainTest, ReversingTwiceGivesBackTheTrain) {
     straight();
     const int32_t ti = placed(0, 0, 3, 5000, 3000, 0, 1);
-    Train::moveChain(ti, 1234567);
+    moveChain(ti, 1234567);
     const int32_t head = Train::headCar(ti);
     std::vector<TrainDirection::End> before;
     for (int32_t p = 0; p < 6; ++p) before.push_back(end(ti, p));
@@ -80,20 +80,23 @@ TEST_F(TrainChainTest, ReversingFailsWhenTheNewHeadWouldLieBeyondItsRail) {
     EXPECT_FALSE(Train::reverse(ti, true));
     EXPECT_EQ(end(ti, 0), head);
     // Once the whole train is on the line it can turn.
-    Train::moveChain(ti, 1798 * kUnit);
+    moveChain(ti, 1798 * kUnit);
     EXPECT_FALSE(Train::reverse(ti, true));
-    Train::moveChain(ti, 1 * kUnit);
+    moveChain(ti, 1 * kUnit);
     EXPECT_TRUE(Train::reverse(ti, true));
 }
 
 TEST_F(TrainChainTest, AHeadPastItsRailEndIsMovedBackBeforeTurning) {
     straight();
     const int32_t ti = placed(0, 0, 2, 5000, 5000, 0, 1);
-    EXPECT_TRUE(Train::moveChain(ti, Train::getRP(ti, 0) + 7 * kUnit));
+    EXPECT_TRUE(moveChain(ti, Train::getRP(ti, 0) + 7 * kUnit));
     EXPECT_EQ(Train::getRP(ti, 0), -7 * kUnit);
+    EXPECT_EQ(Train::getRYX(ti, 0), (std::array<int32_t, 2>{5000, 6007}));
     ASSERT_TRUE(Train::reverse(ti, true));
-    // The old head's front end is now the last end, at the line's end.
+    // The old head's front end is now the last end, at the line's end, and
+    // drawn there.
     EXPECT_EQ(end(ti, 3), TrainDirection::turned({heading(5000, 3000, 0, 1), 0}));
+    EXPECT_EQ(Train::getRYX(ti, 3), (std::array<int32_t, 2>{5000, 6000}));
 }
 
 TEST_F(TrainChainTest, AWaitingTrainKeepsWaitingWhenReversed) {
@@ -129,13 +132,13 @@ TEST_F(TrainSectionTest, ACarSpanningTwoRailsHoldsBothSectionsUntilItLeavesOne) 
     EXPECT_EQ(holder(west), ti);
     EXPECT_EQ(holder(east), -1);
     // Entering the east section: the rear end is still on the west one.
-    EXPECT_TRUE(Train::moveChain(ti, Train::getRP(ti, 0)));
-    ASSERT_TRUE(Train::moveRail(ti, TrainDirection::nextRail(west)));
+    EXPECT_TRUE(moveChain(ti, Train::getRP(ti, 0)));
+    ASSERT_TRUE(moveRail(ti, TrainDirection::nextRail(west)));
     EXPECT_EQ(holder(west), ti);
     EXPECT_EQ(holder(east), ti);
     // The signal at the entry of each held section shows stop.
     EXPECT_EQ(Signal::m_st[size_t(Rail::getSignal(TrainDirection::travel(east)))], Signal::kStop);
-    Train::moveChain(ti, 200 * kUnit);
+    moveChain(ti, 200 * kUnit);
     EXPECT_EQ(holder(west), -1);
     EXPECT_EQ(holder(east), ti);
     EXPECT_EQ(Train::m_held[size_t(ti)], std::vector<int16_t>{int16_t(Rail::getHS(east))});
@@ -144,10 +147,10 @@ TEST_F(TrainSectionTest, ACarSpanningTwoRailsHoldsBothSectionsUntilItLeavesOne) 
 TEST_F(TrainSectionTest, ARefusedMoveLeavesTheHeadWhereItWas) {
     const int32_t ti = placed(0, 0, 1, 5000, 2500, 0, 1);
     placed(1, 0, 1, 5000, 4000, 0, 1);
-    Train::moveChain(ti, Train::getRP(ti, 0) + 3 * kUnit);
+    moveChain(ti, Train::getRP(ti, 0) + 3 * kUnit);
     const auto head = end(ti, 0);
     const auto held = Train::m_held[size_t(ti)];
-    EXPECT_FALSE(Train::moveRail(ti, TrainDirection::nextRail(west)));
+    EXPECT_FALSE(moveRail(ti, TrainDirection::nextRail(west)));
     EXPECT_EQ(end(ti, 0), head);
     EXPECT_EQ(Train::m_held[size_t(ti)], held);
     EXPECT_EQ(holder(east), Train::toIndex(1));

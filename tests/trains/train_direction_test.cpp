@@ -38,11 +38,11 @@ TEST_F(TrainDirectionTest, AReferenceStartsWhereTheCarIsHeadingAndPositionsCount
     EXPECT_EQ(startYX(west), (std::array<int64_t, 2>{5000, 2000}));
     // 500 dm from the centre to the junction, the front end 99 ahead of it.
     EXPECT_EQ(Train::getRP(ti, 0), 401 * kUnit);
-    EXPECT_FALSE(Train::moveChain(ti, 100 * kUnit));
+    EXPECT_FALSE(moveChain(ti, 100 * kUnit));
     EXPECT_EQ(Train::getRP(ti, 0), 301 * kUnit);
     ASSERT_TRUE(Train::renewRZYX(ti));
     EXPECT_EQ(Train::getRYX(ti, 0), (std::array<int32_t, 2>{5000, 1699}));
-    EXPECT_TRUE(Train::moveChain(ti, 301 * kUnit));
+    EXPECT_TRUE(moveChain(ti, 301 * kUnit));
 }
 
 TEST_F(TrainDirectionTest, TheFlippedReferenceIsWhatTheJunctionRuleTakes) {
@@ -62,8 +62,8 @@ TEST_F(TrainDirectionTest, TheNextRailIsTheFlippedSuccessor) {
     EXPECT_EQ(startYX(east), (std::array<int64_t, 2>{5000, 3000}));
     // The switch is straight: the head runs 5 past the junction onto the east piece.
     ASSERT_EQ(nextRail(r), east);
-    EXPECT_TRUE(Train::moveChain(ti, 406 * kUnit));
-    ASSERT_TRUE(Train::moveRail(ti, nextRail(r)));
+    EXPECT_TRUE(moveChain(ti, 406 * kUnit));
+    ASSERT_TRUE(moveRail(ti, nextRail(r)));
     EXPECT_EQ(Train::getRP(ti, 0), 995 * kUnit);
     ASSERT_TRUE(Train::renewRZYX(ti));
     EXPECT_EQ(Train::getRYX(ti, 0), (std::array<int32_t, 2>{5000, 2005}));

@@ -90,6 +90,19 @@ protected:
 
     static void addType(const char8_t* name, int32_t speed, int32_t length) { addTestTrainType(name, speed, length); }
 
+    // Chain moves as running makes them: the cars' drawn positions are
+    // renewed after each (the invariant checker asks for them current).
+    static bool moveChain(int32_t ti, int64_t l) {
+        const bool end = Train::moveChain(ti, l);
+        Train::renewRZYX(ti);
+        return end;
+    }
+    static bool moveRail(int32_t ti, int32_t rb) {
+        const bool ok = Train::moveRail(ti, rb);
+        Train::renewRZYX(ti);
+        return ok;
+    }
+
     void sound() {
         EXPECT_EQ(lines(checkRailInvariants()), "");
         EXPECT_EQ(lines(Train::checkTrainInvariants()), "");

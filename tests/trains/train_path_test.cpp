@@ -38,21 +38,21 @@ TEST_F(TrainPathTest, TheRearEndTakesTheBranchTheHeadTookAtASwitch) {
     const int32_t ti = placed(0, 0, 1, 5000, 2800, 0, 1);
     int32_t firstBranchPiece = -1;
     while (Train::getRP(ti, 1) > 0 && Train::getRI(ti, 1) == Train::getRI(ti, 0)) {
-        Train::moveChain(ti, Train::getRP(ti, 0));
+        moveChain(ti, Train::getRP(ti, 0));
         const int32_t next = TrainDirection::successor(Train::getRI(ti, 0), firstBranchPiece < 0 ? 1 : 0);
         ASSERT_GE(next, 0);
         if (firstBranchPiece < 0) firstBranchPiece = next;
-        ASSERT_TRUE(Train::moveRail(ti, next));
+        ASSERT_TRUE(moveRail(ti, next));
     }
     for (int i = 0; i < 9; ++i) {
-        Train::moveChain(ti, Train::getRP(ti, 0));
-        ASSERT_TRUE(Train::moveRail(ti, TrainDirection::successor(Train::getRI(ti, 0), 0)));
+        moveChain(ti, Train::getRP(ti, 0));
+        ASSERT_TRUE(moveRail(ti, TrainDirection::successor(Train::getRI(ti, 0), 0)));
     }
     // The rear end is still on the main line, 198 dm behind along the path.
     EXPECT_EQ(Train::distanceAlongPath(ti, 2 * size_t(Train::headCar(ti)) + 1, 2 * size_t(Train::headCar(ti))),
               198 * kUnit);
     const int64_t toSwitch = Train::getRP(ti, 1);
-    Train::moveChain(ti, toSwitch + 5 * kUnit);
+    moveChain(ti, toSwitch + 5 * kUnit);
     EXPECT_EQ(Train::getRI(ti, 1), firstBranchPiece);
     EXPECT_EQ(Train::getRP(ti, 1), 15 * kUnit);
     // The section of every piece from the rear end to the front end is
@@ -80,7 +80,7 @@ TEST_F(TrainPathTest, RandomRunsKeepEveryChainWhole) {
             } else {
                 // Up to 30 dm; now and then a little past the rail's end.
                 const int64_t l = rnd.below(30 * kUnit) + 1;
-                Train::moveChain(ti, std::min(l, head + (rnd.below(4) == 0 ? rnd.below(3 * kUnit) : 0)));
+                moveChain(ti, std::min(l, head + (rnd.below(4) == 0 ? rnd.below(3 * kUnit) : 0)));
                 ++moves;
             }
         } else {
@@ -88,7 +88,7 @@ TEST_F(TrainPathTest, RandomRunsKeepEveryChainWhole) {
             int32_t next = TrainDirection::successor(r, int(rnd.below(2)));
             if (next < 0) next = TrainDirection::successor(r, 0);
             switches += next >= 0 && TrainDirection::successor(r, 1) >= 0;
-            if (next < 0 || !Train::moveRail(ti, next)) {
+            if (next < 0 || !moveRail(ti, next)) {
                 if (Train::reverse(ti, true)) {
                     ++reversals;
                 } else {

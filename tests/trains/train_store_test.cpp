@@ -103,9 +103,9 @@ protected:
         ASSERT_GE(lay(5000, 1000, 5000, 6000), 0);
         ASSERT_GE(lay(5000, 3000, 5500, 3866), 0);
         straddling = placed(0, 0, 1, 5000, 2850, 0, 1);
-        Train::moveChain(straddling, Train::getRP(straddling, 0));
-        ASSERT_TRUE(Train::moveRail(straddling, TrainDirection::successor(Train::getRI(straddling, 0), 1)));
-        Train::moveChain(straddling, 50 * kUnit);
+        moveChain(straddling, Train::getRP(straddling, 0));
+        ASSERT_TRUE(moveRail(straddling, TrainDirection::successor(Train::getRI(straddling, 0), 1)));
+        moveChain(straddling, 50 * kUnit);
         other = placed(1, 1, 2, 5000, 5000, 0, 1);
     }
     int32_t straddling = -1, other = -1;
@@ -118,7 +118,7 @@ TEST_F(TrainLoadTest, PathsAreRebuiltFromTheCarEnds) {
     EXPECT_EQ(end(straddling, 1), rear);
     sound();
     // The rear end follows the head onto the branch.
-    Train::moveChain(straddling, rear.pos + kUnit);
+    moveChain(straddling, rear.pos + kUnit);
     EXPECT_EQ(Train::getRI(straddling, 1), Train::getRI(straddling, 0));
 }
 

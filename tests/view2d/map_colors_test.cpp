@@ -81,6 +81,35 @@ TEST(MapTexts, CoordinateReadoutDistanceAndHeight) {
     EXPECT_EQ(heightText(0), " 0.0");
 }
 
+TEST(MapTexts, ReadoutRowAndWindows) {
+    // 16-pixel font: 18 fit across 288 pixels, not across 287.
+    struct Case {
+        int width, fundPanel, y;
+    };
+    for (const Case c : {Case{854, 3, 480 - 16}, Case{287, 0, 480 - 16}, Case{287, 2, 480 - 16 * 32 / 6},
+                         Case{287, 4, 480 - 16 * 19 / 6}, Case{287, 7, 480 - 16 * 45 / 6}, Case{288, 2, 480 - 16}})
+        EXPECT_EQ(getCoordinateY(getMapHeight(480), c.width, 16, c.fundPanel), c.y) << c.width << " " << c.fundPanel;
+
+    CoordinateReadout r{1234, 567, 25, 10, std::nullopt, 0};
+    CoordinateWindows w = layoutCoordinateR(r, 854, 16, 400);
+    EXPECT_EQ(w.text, "[123,56,2.5]");
+    EXPECT_EQ(w.left, 854 - 16 * 12 / 2);
+    EXPECT_EQ(w.top, 400);
+    EXPECT_EQ(w.height, "");
+    // With a first point 5 m away the distance goes in front, and the
+    // height above the ground (-1.2 truncated down to -2) shows one line up.
+    r.first = std::array<int64_t, 2>{567 + 30, 1234 + 40};
+    r.groundZ = -1.2;
+    w = layoutCoordinateR(r, 854, 16, 400);
+    EXPECT_EQ(w.text, "5.0 [123,56,2.5]");
+    EXPECT_EQ(w.left, 854 - 16 * 16 / 2);
+    EXPECT_EQ(w.height, "+2.7");
+    EXPECT_EQ(w.heightLeft, 854 - 5 * 16 / 2);
+    EXPECT_EQ(w.heightTop, 400 - 16);
+    // Too narrow for the distance: the readout alone.
+    EXPECT_EQ(layoutCoordinateR(r, 100, 16, 400).text, "[123,56,2.5]");
+}
+
 TEST(MapTexts, TrackTypeWindow) {
     struct Case {
         int cls;

@@ -14,10 +14,14 @@
 #include "rail/signal.h"
 #include "support/connector.h"
 #include "trains/platform_store.h"
+#include "trains/train_placement.h"
+#include "trains/train_store.h"
 #include "ui/graphics_soft.h"
 #include "ui/recording_surface.h"
 #include "view2d/map_colors.h"
 #include "view2d/map_renderer.h"
+#include "construction/track_tool.h"
+#include "trains/train_queries.h"
 #include "world/headless_world.h"
 #include "world/world.h"
 #include "world/world_file.h"
@@ -256,6 +260,101 @@ TEST(MapRenderer, ShuttleShowsLandTrackAndTrainInBothViews) {
     EXPECT_EQ(count(g, 0xAA9933), 0);
     EXPECT_GT(count(g, 0xFFFFFF), 100);
     EXPECT_GT(count(g, 0x336699), 4);
+}
+
+TEST(MapRenderer, PickOutlinesAreTheCarsOfTheLastFrame) {
+    Shuttle s(example("shuttle.json"));
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    const auto& out = s.w->world().view().renderer().outlines();
+    const int32_t ti = Train::toIndex(0);
+    ASSERT_EQ(out.size(), 4u);
+    for (int32_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(out[size_t(n)].train, ti);
+        EXPECT_EQ(out[size_t(n)].car, n);
+        for (size_t k = 0; k < 8; k += 2) {
+            EXPECT_GE(out[size_t(n)].yx[k], 0);
+            EXPECT_LT(out[size_t(n)].yx[k], 480);
+        }
+    }
+    Train::setNonPlacement(ti);
+    s.paint(g);
+    EXPECT_TRUE(out.empty());
+}
+
+TEST(MapRenderer, ALockedViewFollowsTheTrainAndALostTravellerEndsItsLock) {
+    Shuttle s(example("shuttle.json"));
+    auto& slots = s.canvas().slots();
+    MapTools& tools = s.w->world().view().tools();
+    const int32_t ti = Train::toIndex(0);
+    ASSERT_TRUE(s.w->runTicks(216000, 1 << 20));
+    tools.lock.lockTrain(ti);
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    const auto c = Train::getRCYX(ti, 0);
+    EXPECT_EQ(slots.m_sdwa[SDWA_VIEW_Y], c[0]);
+    EXPECT_EQ(slots.m_sdwa[SDWA_VIEW_X], c[1]);
+    EXPECT_EQ(slots.m_sdwa[SDWA_TRACK_X], c[1]);
+    EXPECT_EQ(slots.m_la[LA_CURSOR3D_X], int64_t(c[1]) * 1000);
+    EXPECT_EQ(slots.m_swa[SWA_CURSOR_MX], c[1] / 100);
+    EXPECT_EQ(tools.lock.cursorZ, int64_t(Train::getRCZ(ti, 0)) * 1000);
+    // The picture is centred on the head car (drawn one pixel down and right).
+    const auto& head = s.w->world().view().renderer().outlines().at(0);
+    EXPECT_NEAR((head.yx[0] + head.yx[2] + head.yx[4] + head.yx[6]) / 4.0, 480 / 2 + 1, 1.0);
+    EXPECT_NEAR((head.yx[1] + head.yx[3] + head.yx[5] + head.yx[7]) / 4.0, 854 / 2 + 1, 1.0);
+    // A traveller record with no position (none is under way): the lock
+    // ends and the map cursor is back.
+    tools.lock.lockTraveler(0);
+    s.paint(g);
+    EXPECT_EQ(tools.lock.kind, CursorLock::Kind::None);
+    EXPECT_TRUE(tools.lock.mapCursor);
+    EXPECT_EQ(slots.m_sdwa[SDWA_VIEW_X], c[1]);
+}
+
+TEST(MapRenderer, TheTrackDragIsProposedThroughTheCacheAndDrawnOrHandedTo3D) {
+    Shuttle s(example("shuttle.json"));
+    MapTools& tools = s.w->world().view().tools();
+    TrackTool& tool = s.w->world().trackTool();
+    TrackRequest r;
+    r.from = RailPoint{TrackTool::pointHeight(3000, 12000), 3000, 12000};
+    r.cy = 3000, r.cx = 16000, r.cz = TrackTool::pointHeight(3000, 16000);
+    tools.trackDrag = r;
+    const TrackProposal expected = tool.proposeUncached(r);
+    ASSERT_FALSE(expected.empty());
+    const int64_t hits = tool.cacheHits();
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    s.paint(g);
+    EXPECT_EQ(s.w->world().view().toolResults().proposal, expected);
+    EXPECT_EQ(tool.cacheHits(), hits + 1);
+    // Yellow beside the black centre line along the proposal, none past its end.
+    const MapView v = s.w->world().map().view();
+    const int row = v.getPYfromRY(3000), mid = v.getSXfromRX((12000 + expected.end.x) / 2);
+    EXPECT_GE(count(g, 0xFFFF00, mid, row - 12, mid + 1, row + 12), 1);
+    EXPECT_EQ(count(g, 0xFFFF00, v.getSXfromRX(expected.end.x) + 20, row - 12, 854, row + 12), 0);
+    EXPECT_FALSE(s.w->world().view().toolResults().putRail3D);
+    // In a 3D mode the piece goes to the scene instead.
+    s.canvas().slots().m_sba[SBA_VIEW_MODE] = 2;
+    const MapFrame f = s.w->world().view().prepareMapFrame(s.canvas());
+    EXPECT_FALSE(f.provisional);
+    const auto& p3 = s.w->world().view().toolResults().putRail3D;
+    ASSERT_TRUE(p3);
+    EXPECT_EQ(p3->tx, expected.end.x);
+    EXPECT_EQ(p3->colour, 0xFFFF00);
+}
+
+TEST(MapRenderer, NothingIsDrawnOrPreparedWhileTheMapIsHeldBack) {
+    Shuttle s(example("shuttle.json"));
+    MapTools& tools = s.w->world().view().tools();
+    tools.noPutMap = true;
+    tools.lock.lockTrain(Train::toIndex(0));
+    const int32_t x0 = s.canvas().slots().m_sdwa[SDWA_VIEW_X];
+    ASSERT_TRUE(s.w->runTicks(216000, 1 << 20));
+    ui::RecordingSurface rec;
+    s.paint(rec);
+    for (const std::string& l : rec.lines()) EXPECT_EQ(l.find("fillPolygon"), std::string::npos) << l;
+    EXPECT_EQ(s.canvas().slots().m_sdwa[SDWA_VIEW_X], x0);
+    EXPECT_TRUE(s.w->world().view().renderer().outlines().empty());
 }
 
 TEST(MapRenderer, DrawingChangesNothingAndRepeatsExactly) {

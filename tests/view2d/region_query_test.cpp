@@ -1,6 +1,8 @@
 // The region tools' walk: which meshes qualify in each mode and what they cost.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "land/land_controller.h"
 #include "map/land_codes.h"
 #include "map/map.h"
@@ -57,6 +59,35 @@ TEST(RegionQuery, WalksTowardTheFarCornerAndPricesEachMode) {
     // The query changes nothing.
     EXPECT_EQ(Map::getTyp(5, 4), LAND_VACANT);
     EXPECT_EQ(Map::getTyp(4, 4), LAND_OWNED);
+}
+
+TEST(RegionQuery, OffTheMapNothingIsVisitedAndTheCacheFollowsTheLand) {
+    World w;
+    MapController& map = w.map();
+    ASSERT_TRUE(map.setMapSize(8, 8));
+    map.setMapTypAll(LAND_VACANT);
+    const LandController& land = w.land();
+    // Corners far off the map walk only its part (a drag to the edge of a
+    // huge map must not visit millions of meshes).
+    EXPECT_EQ(selectRegion(land, map, 9, 9, INT32_MAX, INT32_MAX, -1).visited.size(), 0u);
+    const RegionQuery edge = selectRegion(land, map, 7, 7, INT32_MAX, INT32_MIN, -1);
+    EXPECT_EQ(edge.visited, (std::vector<int32_t>{7, 7, 7, 6, 7, 5, 7, 4, 7, 3, 7, 2, 7, 1, 7, 0}));
+
+    RegionCache cache;
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 2, -1).meshes.size(), 18u);
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 2, -1).meshes.size(), 18u);
+    EXPECT_EQ(cache.hits(), 1);
+    // Each thing the walk reads changes the answer: corners, mode, land
+    // codes, land values.
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 1, -1).meshes.size(), 12u);
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 1, -2).meshes.size(), 0u);
+    map.setMapTyp(1, 1, LAND_OWNED);
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 1, -2).meshes, (std::vector<int32_t>{1, 1}));
+    const int64_t before = cache.query(land, map, 0, 0, 2, 1, -2).cost;
+    map.setMapVal_myx(1, 1, 400);
+    EXPECT_NE(cache.query(land, map, 0, 0, 2, 1, -2).cost, before);
+    EXPECT_EQ(cache.query(land, map, 0, 0, 2, 1, -2).cost, selectRegion(land, map, 0, 0, 2, 1, -2).cost);
+    EXPECT_EQ(cache.hits(), 3);
 }
 
 }  // namespace
