@@ -211,19 +211,29 @@ TEST(WorkingCity, LiteralAndIndexedPlanningGiveTheSameGame) {
 namespace tetsuro::test {
 namespace {
 
-TEST(TrainPaths, TheIndexedSearchAnswersAsThePlainOneWhileLoopsCloseAndClear) {
+// A small generated city (600 pieces, 12 trains) built and current, at the
+// top speed; null with a failure recorded when it cannot be built.
+std::unique_ptr<HeadlessWorld> smallCity(int32_t buildings, uint64_t seed) {
     Connector::setResourceDir(TETSURO_RESOURCE_DIR);
     CityRequest q;
-    q.pieces = 600, q.trains = 12, q.buildings = 400, q.seed = 5;
+    q.pieces = 600, q.trains = 12, q.buildings = buildings, q.seed = seed;
     const GeneratedCity city = generateCity(q);
-    ASSERT_TRUE(city.ok) << city.error;
+    EXPECT_TRUE(city.ok) << city.error;
     HeadlessGameOptions opt;
     opt.speed = 22;
-    HeadlessWorld w(opt);
-    const WorldBuildResult r = buildWorld(w, city.world);
-    ASSERT_TRUE(r.ok) << r.error;
-    w.world().makeCurrent();
-    w.canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+    auto w = std::make_unique<HeadlessWorld>(opt);
+    const WorldBuildResult r = buildWorld(*w, city.world);
+    EXPECT_TRUE(r.ok) << r.error;
+    if (!city.ok || !r.ok) return nullptr;
+    w->world().makeCurrent();
+    w->canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+    return w;
+}
+
+TEST(TrainPaths, TheIndexedSearchAnswersAsThePlainOneWhileLoopsCloseAndClear) {
+    const auto city = smallCity(400, 5);
+    ASSERT_TRUE(city);
+    HeadlessWorld& w = *city;
     ASSERT_TRUE(w.runTicks(int64_t(216000) * 54, 10000000));
     int32_t inService = 0;
     for (int32_t ti = 0; ti < Train::size(); ++ti) inService += Train::isService(ti);
@@ -264,26 +274,17 @@ namespace {
 // the indexed boarding (which passes over groups bound for stations the
 // train does not call at) and the literal scans give the same game.
 TEST(TrainPaths, BoardingAtInterchangesGivesTheLiteralGame) {
-    Connector::setResourceDir(TETSURO_RESOURCE_DIR);
-    CityRequest q;
-    q.pieces = 600, q.trains = 12, q.buildings = 600, q.seed = 9;
-    const GeneratedCity city = generateCity(q);
-    ASSERT_TRUE(city.ok) << city.error;
     auto run = [&](bool literal) {
-        HeadlessGameOptions opt;
-        opt.speed = 22;
-        HeadlessWorld w(opt);
-        const WorldBuildResult r = buildWorld(w, city.world);
-        EXPECT_TRUE(r.ok) << r.error;
-        w.world().makeCurrent();
-        w.canvas().slots().m_sba[SBA_GAME_SPEED] = 22;
+        const auto city = smallCity(600, 9);
+        if (!city) return std::pair<uint64_t, int64_t>{0, 0};
+        HeadlessWorld& w = *city;
         LiteralScans scans;
         scans.boarding = literal;
         Traveler::setLiteral(scans);
         EXPECT_TRUE(w.runTicks(int64_t(216000) * 72, 10000000));
         EXPECT_TRUE(checkTravellerInvariants().empty());
         EXPECT_GT(passengersState().tripTotal.plannedTrain, 0);
-        return std::pair{w.checksum(), w.canvas().slots().m_la[LA_GAIN]};
+        return std::pair<uint64_t, int64_t>{w.checksum(), w.canvas().slots().m_la[LA_GAIN]};
     };
     const auto indexed = run(false);
     EXPECT_GT(indexed.second, 0) << "nobody paid a fare";
