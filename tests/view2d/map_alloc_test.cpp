@@ -5,10 +5,7 @@
 // not the map's.)
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 
 #include "construction/track_tool.h"
@@ -22,33 +19,7 @@
 #include "world/world.h"
 #include "world/world_file.h"
 
-namespace {
-std::atomic<int64_t> g_allocations{0};
-
-// Counts every allocation of this test program (read only around the
-// frames below). Every plain form of new and delete is replaced together.
-void* countedAlloc(std::size_t n) {
-    ++g_allocations;
-    return std::malloc(n == 0 ? 1 : n);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = countedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = countedAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "../common/count_allocations.h"
 
 namespace tetsuro::view2d {
 namespace {
