@@ -40,7 +40,8 @@ const char kUsage[] =
     "round the stations, potentials so that the city grows from the first hour),\n"
     "runs it at the top speed until the traveller table is 90 % full or the\n"
     "warm-up ends, then measures N game hours (default 24): CPU per game hour,\n"
-    "the worst hour, the share of each step, travellers by state and plannings,\n"
+    "the worst hour, travellers by state and plannings; as many hours again with\n"
+    "every subsystem timed, by turns with those, give where the time goes;\n"
     "and the same railway without trips. --quick: 1000 pieces, 50 trains, 2000\n"
     "buildings, 2 measured hours. Default: 10000 pieces, 1000 trains, 20000\n"
     "buildings, warm-up up to 72 hours.\n"
@@ -197,18 +198,25 @@ int benchCity(std::span<const char* const> args) {
     work["warm_up_hours"] = warmed;
     work["fill_by_warm_up_hour"] = fillByHour;
     work["traveller_fill_after_warm_up"] = double(Traveler::count()) / table;
-    // Measured hours.
-    SimulationTimes& t = w.world().simulation().times();
+    // Measured hours: plain ones (nothing timed) for the figures, and as
+    // many with every subsystem timed, by turns, for where the time goes.
+    auto& world = w.world();
+    SimulationTimes& t = world.simulation().times();
     t = SimulationTimes{};
-    w.world().simulation().setTimed(true);
     const TripHour before = passengersState().tripTotal;
-    double cpu = 0, worst = 0;
+    double cpu = 0, worst = 0, profiledCpu = 0;
     int32_t lowest = table;
     for (int64_t h = 0; h < hours; ++h) {
         const double s = runHour(w);
         if (s < 0) return 1;
         cpu += s;
         worst = std::max(worst, s);
+        lowest = std::min(lowest, Traveler::count());
+        world.setTimed(true);
+        const double p = runHour(w);
+        world.setTimed(false);
+        if (p < 0) return 1;
+        profiledCpu += p;
         lowest = std::min(lowest, Traveler::count());
     }
     const double perHour = cpu * 1000 / double(hours);
@@ -223,37 +231,56 @@ int benchCity(std::span<const char* const> args) {
     work["travellers"] = {{"delayed", census.delayed}, {"walking", census.walking}, {"waiting", census.waiting},
                           {"riding", census.riding}, {"groups", Traveler::count()}, {"lowest_fill", double(lowest) / table}};
     const double h = double(hours);
+    const double played = 2 * h;  // the plain and the timed hours both send and plan
     work["per_hour"] = {{"groups_sent", double(after.groups[0] + after.groups[1] + after.groups[2] - before.groups[0] -
-                                               before.groups[1] - before.groups[2]) / h},
-                        {"planned_walk", double(after.plannedWalk - before.plannedWalk) / h},
-                        {"planned_train", double(after.plannedTrain - before.plannedTrain) / h},
+                                               before.groups[1] - before.groups[2]) / played},
+                        {"planned_walk", double(after.plannedWalk - before.plannedWalk) / played},
+                        {"planned_train", double(after.plannedTrain - before.plannedTrain) / played},
                         {"failed", double(after.failedNoWay + after.failedTableFull + after.failedLegLimit -
-                                          before.failedNoWay - before.failedTableFull - before.failedLegLimit) / h},
-                        {"failed_no_way", double(after.failedNoWay - before.failedNoWay) / h},
-                        {"failed_table_full", double(after.failedTableFull - before.failedTableFull) / h},
-                        {"failed_leg_limit", double(after.failedLegLimit - before.failedLegLimit) / h},
-                        {"reused", double(after.reused - before.reused) / h},
-                        {"evictions", double(after.evictions - before.evictions) / h}};
-    auto ms = [&](int64_t ns) { return double(ns) / 1e6 / h; };
-    const double stepsMs = ms(t.nsTrains) + ms(t.nsRenewPassenger) + ms(t.nsRenewDestination) + ms(t.nsDepart) + ms(t.nsDevelop);
-    work["ms_per_game_hour_by_step"] = {{"trains_travellers_boarding", ms(t.nsTrains)},
-                                        {"renew_passenger", ms(t.nsRenewPassenger)},
-                                        {"renew_destination", ms(t.nsRenewDestination)},
-                                        {"depart", ms(t.nsDepart)},
-                                        {"develop", ms(t.nsDevelop)},
-                                        {"rest", std::max(0.0, perHour - stepsMs)}};
+                                          before.failedNoWay - before.failedTableFull - before.failedLegLimit) / played},
+                        {"failed_no_way", double(after.failedNoWay - before.failedNoWay) / played},
+                        {"failed_table_full", double(after.failedTableFull - before.failedTableFull) / played},
+                        {"failed_leg_limit", double(after.failedLegLimit - before.failedLegLimit) / played},
+                        {"reused", double(after.reused - before.reused) / played},
+                        {"evictions", double(after.evictions - before.evictions) / played}};
+    auto ms = [&](double ns) { return ns / 1e6 / h; };
+    // Processor time of the timed hours; the movement and the boarding by
+    // their share of the train step's time.
+    const double movement = ms(t.trainStepShare(t.wallTravellerMovement));
+    const double boarding = ms(t.trainStepShare(t.wallBoarding));
+    const double trainRunning = std::max(0.0, ms(double(t.nsTrains)) - movement - boarding);
+    const double timedMs = ms(double(t.nsTrains + t.nsRenewPassenger + t.nsRenewDestination + t.nsDepart +
+                                     t.nsDevelop + t.nsAccounting));
+    const double profiledPerHour = profiledCpu * 1000 / h;
+    // The rest: the frame loop, and what the clocks' reads cost.
+    work["profiled_hours_ms_per_game_hour_by_subsystem"] = {
+        {"train_running", trainRunning},
+        {"traveller_movement", movement},
+        {"boarding_and_fares", boarding},
+        {"renew_passenger", ms(double(t.nsRenewPassenger))},
+        {"renew_destination", ms(double(t.nsRenewDestination))},
+        {"depart", ms(double(t.nsDepart))},
+        {"develop", ms(double(t.nsDevelop))},
+        {"accounting", ms(double(t.nsAccounting))},
+        {"rest", std::max(0.0, profiledPerHour - timedMs)}};
+    work["profiled_hours_cpu_ms_per_game_hour"] = profiledPerHour;
+    work["profiled_hours_timed_calls_per_game_hour"] = double(t.hookCalls) / h;
+    // Train running's share of the timed hours, applied to the plain ones.
+    const double runningShare = profiledPerHour > 0 ? std::min(1.0, trainRunning / profiledPerHour) : 0;
+    work["train_running_share"] = runningShare;
     printFigure(base + "cpu_ms_per_game_hour", perHour, "ms", work);
     printFigure(base + "worst_hour_cpu_ms", worst * 1000, "ms", work);
-    printFigure(base + "all_but_train_running_ms_per_game_hour", perHour - ms(t.nsTrains), "ms", work);
+    printFigure(base + "all_but_train_running_ms_per_game_hour", perHour * (1 - runningShare), "ms", work);
 
     // Literal against indexed: an indexed stretch, then the same length
     // (or what the time limit allows) with one literal scan switched on.
     const double limit = double(maxSeconds);
     // The nanoseconds of the step a scan runs in.
     auto stepNs = [&](const LiteralSwitch& s) {
-        const SimulationTimes& now = w.world().simulation().times();
+        const SimulationTimes& now = world.simulation().times();
         return s.trainStep ? now.nsTrains : now.nsRenewDestination + now.nsDepart + now.nsDevelop;
     };
+    world.setTimed(true);
     for (const LiteralSwitch& s : kLiteralSwitches) {
         const int64_t ns0 = stepNs(s);
         const auto [indexedCpu, indexedTicks] = runFor(w, kTicksPerHour, limit);

@@ -26,11 +26,14 @@ public:
     void develop(MainCanvas& c) override { m_inner->develop(c); }
     // The books of the canvas being stepped.
     bool putDT(MainCanvas& c) override;
+    // Adds the time of the date updates to *ns (null: untimed).
+    void setTimer(int64_t* ns) { m_timeNs = ns; }
 
 private:
     Finance& m_finance;
     NullSimulationHooks m_default;
     SimulationHooks* m_inner;
+    int64_t* m_timeNs = nullptr;
 };
 
 }  // namespace tetsuro

@@ -107,17 +107,14 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
         std::fill(T.firstArriveStamp.begin(), T.firstArriveStamp.end(), 0u);
         T.boardingStamp = 1;
     }
-    // Only a train whose loop calls at the next station can be the first
-    // there: the others' groups are passed over without the search (its
-    // answer is then some other train or none, which is all that counts).
-    std::vector<int16_t>& loop = tb().boardingLoop;
-    loop = DiaConnect::loopSequence(ti);
+    // Only whether this train is the first to the next station counts: the
+    // search stops at the first train that beats it (none is searched when
+    // its own loop does not take it there).
     auto firstTrainTo = [&](int32_t next) {
         if (literal()) return Train::searchFirstArrive(s, next);
         if (next >= int32_t(T.firstArrive.size())) return Train::searchFirstArrive(s, next);
         if (T.firstArriveStamp[size_t(next)] == T.boardingStamp) return T.firstArrive[size_t(next)];
-        const bool calls = std::find(loop.begin(), loop.end(), int16_t(next)) != loop.end();
-        const int32_t f = calls ? Train::searchFirstArrive(s, next) : -1;
+        const int32_t f = Train::isFirstArrive(ti, s, next, T.callingTrains) ? ti : -1;
         T.firstArrive[size_t(next)] = f;
         T.firstArriveStamp[size_t(next)] = T.boardingStamp;
         return f;
@@ -169,30 +166,54 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     return out;
 }
 
+namespace {
+// Group t gets off train ti at station s: it changes trains there, or walks
+// on, the g-th to do so at this stop.
+void getOff(int32_t ti, int32_t t, int32_t s, int64_t& g, std::array<int64_t, 3>& out) {
+    const int64_t gap = 60 * Route::walkScale();
+    const int32_t np = getNP(t);
+    out[0] += np;
+    Train::removePassenger(ti, np);
+    if (nextStation(t) >= 0) {
+        // Changes trains here: waits, without joining anybody.
+        tb().m_sdwC[size_t(t)] = kWaiting;
+        addWaitingRide(s, t);
+        return;
+    }
+    const int32_t d = getDI(t);
+    (Map::isHouse(Destination::getEY(d), Destination::getEX(d)) ? out[1] : out[2]) += np;
+    tb().m_sbDTI[size_t(t)] = int8_t(tb().m_sbDTI[size_t(t)] + 1);
+    startWalk(t, int32_t(std::max<int64_t>(-g * gap, INT32_MIN + 1)));
+    ++g;
+}
+}  // namespace
+
 std::array<int64_t, 3> trainGetOff(int32_t ti, int32_t s) {
     std::array<int64_t, 3> out{0, 0, 0};
     if (!Train::isValid(ti)) return out;
-    const int64_t gap = 60 * Route::walkScale();
     int64_t g = 0;
-    for (int32_t t : getTakeTrainList(ti)) {
-        if (getRouteStation(t) != s) continue;
-        const int32_t np = getNP(t);
-        out[0] += np;
-        Train::removePassenger(ti, np);
-        auto& r = ridersOf(ti);
-        r.erase(std::remove(r.begin(), r.end(), int16_t(t)), r.end());
-        if (nextStation(t) >= 0) {
-            // Changes trains here: waits, without joining anybody.
-            tb().m_sdwC[size_t(t)] = kWaiting;
-            addWaitingRide(s, t);
+    if (literal()) {
+        for (int32_t t : getTakeTrainList(ti)) {
+            if (getRouteStation(t) != s) continue;
+            auto& r = ridersOf(ti);
+            r.erase(std::remove(r.begin(), r.end(), int16_t(t)), r.end());
+            getOff(ti, t, s, g, out);
+        }
+        return out;
+    }
+    // The riders list in ascending order, those who stay kept in place:
+    // getting off touches no train's riders.
+    auto& r = ridersOf(ti);
+    size_t kept = 0;
+    for (size_t k = 0; k < r.size(); ++k) {
+        const int32_t t = r[k];
+        if (getRouteStation(t) != s) {
+            r[kept++] = r[k];
             continue;
         }
-        const int32_t d = getDI(t);
-        (Map::isHouse(Destination::getEY(d), Destination::getEX(d)) ? out[1] : out[2]) += np;
-        tb().m_sbDTI[size_t(t)] = int8_t(tb().m_sbDTI[size_t(t)] + 1);
-        startWalk(t, int32_t(std::max<int64_t>(-g * gap, INT32_MIN + 1)));
-        ++g;
+        getOff(ti, t, s, g, out);
     }
+    r.resize(kept);
     return out;
 }
 

@@ -109,11 +109,12 @@ struct TravelerTables {
     std::vector<WaitingRide> waiting;  // per station record
     std::vector<int32_t> listSlot;     // each group's entry in its station's list (-1 none)
     std::vector<std::vector<int16_t>> riders;  // per train, ascending
-    // boarding's reused buffers: the queue, the first trains by next station
-    // and the boarding train's loop stations
+    // boarding's reused buffers: the queue, and the trains calling at two
+    // stations
     std::vector<int32_t> queue;
-    std::vector<int16_t> boardingLoop;
-    // first train by next station, valid where the stamp is this boarding's
+    std::vector<int32_t> callingTrains;
+    // by next station, whether the boarding train is the first there (the
+    // train, or -1), valid where the stamp is this boarding's
     std::vector<int32_t> firstArrive;
     std::vector<uint32_t> firstArriveStamp;
     uint32_t boardingStamp = 0;

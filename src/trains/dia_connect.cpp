@@ -101,7 +101,13 @@ bool anyLoopCalls(int32_t st0, int32_t st1) {
 
 std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1) {
     std::vector<int32_t> out;
-    if (!inRange(st0) || !inRange(st1)) return out;
+    trainsCallingAt(st0, st1, out);
+    return out;
+}
+
+void trainsCallingAt(int32_t st0, int32_t st1, std::vector<int32_t>& out) {
+    out.clear();
+    if (!inRange(st0) || !inRange(st1)) return;
     flush();
     const uint64_t* a = &ix().trainsAt[size_t(st0) * kWords];
     const uint64_t* b = &ix().trainsAt[size_t(st1) * kWords];
@@ -113,7 +119,6 @@ std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1) {
             m &= ~(uint64_t(1) << hi);
         }
     }
-    return out;
 }
 
 const std::vector<int16_t>& loopSequence(int32_t ti) {

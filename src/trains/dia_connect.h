@@ -20,6 +20,8 @@ uint64_t version();
 bool anyLoopCalls(int32_t st0, int32_t st1);
 // Trains whose loop calls at both stations, highest record first.
 std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1);
+// The same into out (cleared first), for callers that reuse a buffer.
+void trainsCallingAt(int32_t st0, int32_t st1, std::vector<int32_t>& out);
 // The station of every entry of a train's loop as last renewed (the loop
 // changes only with a touch); empty off service.
 const std::vector<int16_t>& loopSequence(int32_t ti);

@@ -255,6 +255,22 @@ int32_t searchFirstArrive(int32_t fs, int32_t ts) {
                        [&](int32_t ti) { return searchArriveInLoop(ti, fs, ts, DiaConnect::loopSequence(ti)); });
 }
 
+bool isFirstArrive(int32_t ti, int32_t fs, int32_t ts, std::vector<int32_t>& scratch) {
+    if (fs == ts) return false;
+    // A positive answer means ti's loop calls at both, so ti is among the
+    // trains searchFirstArrive examines.
+    const int64_t own = searchArriveInLoop(ti, fs, ts, DiaConnect::loopSequence(ti));
+    if (own <= 0) return false;
+    DiaConnect::trainsCallingAt(fs, ts, scratch);
+    for (int32_t u : scratch) {
+        if (u == ti) continue;
+        // Earlier, or as early and examined first (a higher number).
+        const int64_t t = searchArriveInLoop(u, fs, ts, DiaConnect::loopSequence(u));
+        if (t > 0 && (t < own || (t == own && u > ti))) return false;
+    }
+    return true;
+}
+
 bool isConnect(int32_t ti, int32_t st0, int32_t st1) {
     if (!isService(ti) || Station::isYard(st0) || Station::isYard(st1)) return false;
     bool a = false, b = false;

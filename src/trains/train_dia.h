@@ -5,6 +5,7 @@
 // A closed loop of size n holds entries 0..n-1, then a copy of entry 0 whose
 // departure is -1 (the wrap-around check).
 #include <cstdint>
+#include <vector>
 
 namespace tetsuro::Train {
 
@@ -50,6 +51,9 @@ int64_t searchArrive(int32_t ti, int32_t fs, int32_t ts);
 // The train with the earliest positive searchArrive, ties to the highest
 // number; -1 when none. Uses the station index (dia_connect.h).
 int32_t searchFirstArrive(int32_t fs, int32_t ts);
+// searchFirstArrive(fs, ts) == ti, stopping at the first train that beats
+// ti; scratch is a buffer the caller keeps.
+bool isFirstArrive(int32_t ti, int32_t fs, int32_t ts, std::vector<int32_t>& scratch);
 // The train is in service, neither station is a yard, and its loop calls at
 // both.
 bool isConnect(int32_t ti, int32_t st0, int32_t st1);

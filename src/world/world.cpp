@@ -11,33 +11,22 @@
 #include "trains/train_store.h"
 
 #include <algorithm>
-#include <ctime>
 #include "support/fnv_hash.h"
 #include "trains/train_spec.h"
 
 namespace tetsuro {
 
 namespace {
-// This thread's processor time in ns (the machine may be shared).
-int64_t threadCpuNs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 // Adds the processor time of f to ns when timing is on.
 template <class F>
 auto timed(bool on, int64_t& ns, F&& f) {
-    if (!on) return f();
-    struct Add {
-        int64_t& ns;
-        int64_t t0 = threadCpuNs();
-        ~Add() { ns += threadCpuNs() - t0; }
-    } add{ns};
+    ScopedCpuNs add(on ? &ns : nullptr);
     return f();
 }
 }  // namespace
 
 int64_t WorldSimulation::advanceTrain(MainCanvas&, int64_t step) {
+    ScopedNs wall(m_timed ? &m_times.wallTrains : nullptr);
     return timed(m_timed, m_times.nsTrains, [&] { return m_runner.advanceTrain(step); });
 }
 

@@ -21,6 +21,7 @@
 #include "trains/station_rail_hooks.h"
 #include "world/world_finance_hooks.h"
 #include "world/world_rail_hooks.h"
+#include "world/simulation_times.h"
 #include "world/world_running_hooks.h"
 #include "world/world_small_hooks.h"
 #include "world/play_stand_in.h"
@@ -31,16 +32,11 @@ namespace tetsuro {
 
 // The per-step work of the subsystems that have landed, in the order the
 // simulation step runs it. Accounting wraps this (see World).
-// Where the simulation's time goes, by step (for the benchmarks).
-struct SimulationTimes {
-    int64_t nsTrains = 0;  // train running, with the travellers' movement, boarding and fares it drives
-    int64_t nsRenewPassenger = 0, nsRenewDestination = 0, nsDepart = 0, nsDevelop = 0;
-};
-
 class WorldSimulation final : public SimulationHooks {
 public:
     explicit WorldSimulation(TrainRunner& runner) : m_runner(runner) {}
-    // Time each step into times() (a clock read per call).
+    // Time each step into times() (a clock read per call); World::setTimed
+    // times the rest of the subsystems too.
     void setTimed(bool on) { m_timed = on; }
     SimulationTimes& times() { return m_times; }
     // Without trips the city sends nobody (a benchmark's railway-only run).
@@ -114,6 +110,13 @@ public:
     TrainController& trains() { return m_trains; }
     TrainRunner& runner() { return m_runner; }
     WorldSimulation& simulation() { return m_simulation; }
+    // Time every subsystem into simulation().times(): the steps, the
+    // travellers' movement and boarding within the train step, the books.
+    void setTimed(bool on) {
+        m_simulation.setTimed(on);
+        m_runningHooks.setTimes(on ? &m_simulation.times() : nullptr);
+        m_accounting.setTimer(on ? &m_simulation.times().nsAccounting : nullptr);
+    }
     StationController& stations() { return *m_stations; }
     // The construction tool (its fields are not game state).
     TrackTool& trackTool() { return *m_trackTool; }

@@ -13,6 +13,7 @@
 #include "trains/platform_store.h"
 #include "support/sub.h"
 #include "trains/train_running.h"
+#include "world/simulation_times.h"
 
 namespace tetsuro {
 
@@ -39,6 +40,7 @@ public:
     void alight(int32_t ti, int32_t fi) override {
         catchUp();
         if (m_finance != nullptr && m_trains != nullptr) {
+            ScopedNs time(timer(&SimulationTimes::wallBoarding));
             AlightRecord r = Boarding::trainGetOff(ti, Form::getSt(fi), clock(), *m_finance, *m_trains);
             r.form = fi, r.clock = clock();
             passengersState().lastAlight = std::move(r);
@@ -47,9 +49,12 @@ public:
     }
     void board(int32_t ti, int32_t fi) override {
         catchUp();
-        BoardRecord r = Boarding::takeTrain(ti, fi);
-        r.clock = clock();
-        passengersState().lastBoard = r;
+        {
+            ScopedNs time(timer(&SimulationTimes::wallBoarding));
+            BoardRecord r = Boarding::takeTrain(ti, fi);
+            r.clock = clock();
+            passengersState().lastBoard = r;
+        }
         for (RunningHooks* o : m_observers) o->board(ti, fi);
     }
     void travellersAdvance(int64_t ticks) override {
@@ -66,13 +71,24 @@ public:
 
     // Fares go into the fund and the trains' income.
     void setBooks(Finance* finance, TrainController* trains) { m_finance = finance, m_trains = trains; }
+    // Time the travellers' movement and the boarding into times (null: off).
+    void setTimes(SimulationTimes* times) { m_times = times; }
 
 private:
     static int64_t clock() { return Sub::m_la.get()[LA_CLOCK]; }
-    static void catchUp() { Traveler::advanceTo(clock()); }
+    void catchUp() {
+        ScopedNs time(timer(&SimulationTimes::wallTravellerMovement));
+        Traveler::advanceTo(clock());
+    }
+    int64_t* timer(int64_t SimulationTimes::*field) {
+        if (m_times == nullptr) return nullptr;
+        ++m_times->hookCalls;
+        return &(m_times->*field);
+    }
 
     Finance* m_finance = nullptr;
     TrainController* m_trains = nullptr;
+    SimulationTimes* m_times = nullptr;
     std::vector<RunningHooks*> m_observers;
 };
 

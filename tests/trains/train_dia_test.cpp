@@ -286,7 +286,8 @@ TEST_F(TrainDiaTest, PlatformsOfRealStations) {
 }
 
 // Random closed loops, test runs and trains off the track, compared with
-// the literal scans before and after random changes.
+// the literal scans before and after random changes. Some trains are copies
+// of others, so that two arrive at the same tick (the higher number wins).
 TEST_F(TrainDiaTest, IndexedQueriesEqualTheLiteralScans) {
     constexpr int32_t kPlatforms = 60, kTrains = 80;
     platforms(kPlatforms);
@@ -320,13 +321,36 @@ TEST_F(TrainDiaTest, IndexedQueriesEqualTheLiteralScans) {
         }
         DiaConnect::touch(ti);
     };
+    auto copy = [&](int32_t from, int32_t to) {
+        const size_t n = size_t(Train::m_diamax);
+        for (size_t k = 0; k < n; ++k) {
+            Train::m_aDiaFo[size_t(to) * n + k] = Train::m_aDiaFo[size_t(from) * n + k];
+            Train::m_aDiaAr[size_t(to) * n + k] = Train::m_aDiaAr[size_t(from) * n + k];
+            Train::m_aDiaLe[size_t(to) * n + k] = Train::m_aDiaLe[size_t(from) * n + k];
+        }
+        Train::m_DiaIdx[size_t(to)] = Train::m_DiaIdx[size_t(from)];
+        Train::m_lLastMS[size_t(to)] = Train::m_lLastMS[size_t(from)];
+        Train::m_SP[size_t(to)] = Train::m_SP[size_t(from)];
+        DiaConnect::touch(to);
+    };
     for (int32_t ti : tis) fill(ti);
+    for (int c = 0; c < 20; ++c) copy(tis[size_t(pick(kTrains))], tis[size_t(pick(kTrains))]);
+    int ties = 0;
+    std::vector<int32_t> scratch;
     auto compare = [&](int round) {
         for (int q = 0; q < 3000; ++q) {
             const int32_t a = pick(kPlatforms / 2 + 2), b = pick(kPlatforms / 2 + 2);
             ASSERT_EQ(Train::isConnect(a, b), Train::isConnectScan(a, b)) << round << " " << a << " " << b;
-            ASSERT_EQ(Train::searchFirstArrive(a, b), Train::searchFirstArriveScan(a, b))
-                << round << " " << a << " " << b;
+            const int32_t first = Train::searchFirstArriveScan(a, b);
+            ASSERT_EQ(Train::searchFirstArrive(a, b), first) << round << " " << a << " " << b;
+            // Whether a given train is the first: every train calling at both.
+            for (int32_t ti : Train::isConnect(a, b) ? tis : std::vector<int32_t>{}) {
+                const bool is = Train::isFirstArrive(ti, a, b, scratch);
+                ASSERT_EQ(is, ti == first) << round << " " << a << " " << b << " train " << ti;
+                if (!is && ti < first &&
+                    Train::searchArrive(ti, a, b) == Train::searchArrive(first, a, b))
+                    ++ties;
+            }
         }
     };
     compare(0);
@@ -357,6 +381,7 @@ TEST_F(TrainDiaTest, IndexedQueriesEqualTheLiteralScans) {
         compare(round);
     }
     EXPECT_GT(hits, 20) << "the layout should connect stations often enough to test something";
+    EXPECT_GT(ties, 0) << "the copies should arrive together somewhere";
 }
 
 }  // namespace
