@@ -72,9 +72,11 @@ void EventLog::record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock
     if (data) e = *data;
     e.kind = kind;
     e.clock = clock;
+    // Names are for the sink: counting alone needs none.
+    const bool named = bool(m_sink);
     if (Train::isValid(ti)) {
         e.train = Train::m_n[size_t(ti)];
-        e.trainName = Train::getName(ti).toUtf8();
+        if (named) e.trainName = Train::getName(ti).toUtf8();
     }
     if (kind != RunEvent::Kind::Off && Form::isValid(fi)) {
         e.platformRecord = fi;
@@ -82,7 +84,7 @@ void EventLog::record(RunEvent::Kind kind, int32_t ti, int32_t fi, int64_t clock
         const int32_t si = Form::getSt(fi);
         if (Station::isValid(si)) {
             e.station = si;
-            e.stationName = Station::getName(si).toUtf8();
+            if (named) e.stationName = Station::getName(si).toUtf8();
         }
     }
     TrainEventCounts& c = m_counts[e.train];
