@@ -214,48 +214,65 @@ void MapRenderer::meshSpans(Ctx& c) {
     const auto [myLo, myHi] = visibleRange(sy0, bs, -bs, c.H, c.f.rows);
     const auto [mxLo, mxHi] = visibleRange(sx0, bs, -bs, c.W, c.f.cols);
     if (myLo > myHi || mxLo > mxHi) return;
+    // A row of squares is one picture row: each square's pixels in its
+    // colour, and where a square has none, what lies under it (the paddy fill
+    // over the map, the background past it; the squares sit one pixel right
+    // of the fill, so the last column's last pixel is background).
+    auto pixelOf = [](int rgb) { return Graphics::getColorOfRGB(rgb >> 16, rgb >> 8, rgb); };
+    const int64_t qx0 = std::max<int64_t>(0, sx0 + 1 + mxLo * bs), qx1 = std::min<int64_t>(c.W, sx0 + 1 + (mxHi + 1) * bs);
+    if (qx0 >= qx1) return;
+    const int64_t fx0 = std::max<int64_t>(0, sx0), fx1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
+    const uint32_t paddy = pixelOf(kPaddyColour), background = pixelOf(kMapBackground);
     // Colours by land code (a byte, so any code indexes the table); platform
     // land is marked and goes by station.
     constexpr int kByStation = kNoColour - 1;
     int table[256];
-    for (int t = -128; t < 128; ++t)
-        table[uint8_t(t)] = t == LAND_PLATFORM ? kByStation : t >= 0 && t < 64 ? landColour(t, false, false) : kNoColour;
+    uint32_t pixels[256];
+    for (int t = -128; t < 128; ++t) {
+        const uint8_t i = uint8_t(t);
+        table[i] = t == LAND_PLATFORM ? kByStation : t >= 0 && t < 64 ? landColour(t, false, false) : kNoColour;
+        pixels[i] = table[i] >= 0 ? pixelOf(table[i]) : 0;
+    }
     // The land codes are read row by row from the table itself; rows and
     // columns past the map's own size read as outside.
     const int8_t* typ = Map::m_aTyp.data();
     const int64_t mapRows = Map::m_my, mapCols = Map::m_mx;
+    const size_t n = size_t(qx1 - qx0);
+    m_rowPixels.resize(n);
+    m_heldPixels.resize(n);
     int64_t heldRows = 0, heldTop = 0;
     auto flushHeld = [&] {
-        for (const MeshSpan& s : m_heldSpans) c.vg.fillRect(s.x, heldTop, s.w, heldRows * bs, s.colour);
+        if (heldRows > 0)
+            c.g.drawImage(m_heldPixels, int(n), 1, int(n), qx0, heldTop, int64_t(n), heldRows * bs);
         heldRows = 0;
     };
-    m_heldSpans.clear();
     for (int64_t my = myLo; my <= myHi; ++my) {
-        m_rowSpans.clear();
         const int8_t* row = my < mapRows ? typ + my * mapCols : nullptr;
-        const int64_t cols = row ? std::min(mxHi + 1, mapCols) : mxLo;
-        int runColour = kNoColour;
-        int64_t runX = 0;
-        auto endRun = [&](int64_t mx) {
-            if (runColour != kNoColour) m_rowSpans.push_back(MeshSpan{runX, sx0 + 1 + mx * bs - runX, runColour});
-        };
-        for (int64_t mx = mxLo; mx < cols; ++mx) {
-            int colour = table[uint8_t(row[mx])];
-            if (colour == kByStation) colour = platformMeshColour(c, int32_t(my), int32_t(mx));
-            if (colour == runColour) continue;
-            endRun(mx);
-            runColour = colour, runX = sx0 + 1 + mx * bs;
+        uint32_t* out = m_rowPixels.data();  // from screen x qx0
+        for (int64_t mx = mxLo; mx <= mxHi; ++mx) {
+            const int8_t code = row && mx < mapCols ? row[mx] : int8_t(LAND_OUTSIDE);
+            int colour = table[uint8_t(code)];
+            uint32_t px = pixels[uint8_t(code)];
+            if (colour == kByStation) {
+                colour = platformMeshColour(c, int32_t(my), int32_t(mx));
+                px = colour >= 0 ? pixelOf(colour) : 0;
+            }
+            const int64_t x0 = std::max(qx0, sx0 + 1 + mx * bs), x1 = std::min(qx1, sx0 + 1 + (mx + 1) * bs);
+            if (colour != kNoColour) {
+                std::fill(out + (x0 - qx0), out + (x1 - qx0), px);
+                continue;
+            }
+            for (int64_t x = x0; x < x1; ++x) out[x - qx0] = x >= fx0 && x < fx1 ? paddy : background;
         }
-        endRun(std::max(cols, mxLo));
         // Rows run upward on the screen: a row equal to those held grows
         // their rectangle up by one row.
         const int64_t top = c.H - (sy0 + my * bs) - 1 - bs;
-        if (heldRows > 0 && m_rowSpans == m_heldSpans) {
+        if (heldRows > 0 && m_rowPixels == m_heldPixels) {
             ++heldRows, heldTop = top;
             continue;
         }
         flushHeld();
-        std::swap(m_rowSpans, m_heldSpans);
+        std::swap(m_rowPixels, m_heldPixels);
         heldRows = 1, heldTop = top;
     }
     flushHeld();

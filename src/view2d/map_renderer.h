@@ -96,17 +96,12 @@ private:
         int16_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the spans' bounds
         bool built = false, usable = false;
     };
-    static constexpr int kPieceReach = 16;  // pixels each way from the From end
+    static constexpr int kPieceReach = 32;  // pixels each way from the From end
     const PieceStencil& pieceStencil(const PieceLayers& layers, bool structure, int dy, int dx);
     void listedMarkers(Ctx& c);
-    // Plain squares (no grid, no under-drawing): each row of meshes as
-    // spans of one colour, and rows with the same spans as one rectangle.
+    // Plain squares (no grid, no under-drawing): each row of meshes as one
+    // picture row, and rows alike as one picture.
     void meshSpans(Ctx& c);
-    struct MeshSpan {
-        int64_t x, w;
-        int colour;
-        friend bool operator==(const MeshSpan&, const MeshSpan&) = default;
-    };
     int platformMeshColour(Ctx& c, int32_t my, int32_t mx);
     // Append to a label in place (its storage kept between frames).
     static void appendAscii(J_String& text, const char* s);
@@ -129,7 +124,7 @@ private:
     std::vector<uint8_t> m_stationVSet;
     std::array<std::vector<PieceStencil>, 2> m_pieceStencils;  // by structure flag, then step
     std::array<PieceLayers, 2> m_pieceStencilLayers{};         // the lines they were drawn with
-    std::vector<MeshSpan> m_rowSpans, m_heldSpans;  // this row's spans, and those of the rows held back
+    std::vector<uint32_t> m_rowPixels, m_heldPixels;  // this row of squares, and the rows held back
 };
 
 // The train colour holding section hs, or -1 when none holds it.

@@ -114,9 +114,9 @@ TEST(MapReference, BlockyLandAndShortPiecesAtTheClosestZoomsDrawAsTheLiteralLoop
         f.rows = kRows, f.cols = kCols;
         f.show.trackType = round / 8 % 2;
         // From ends on a lattice over the view and past its edges; the other
-        // end up to 20 pixels away each way.
+        // end up to 36 pixels away each way.
         std::vector<int32_t> list;
-        const int reach = 20 * kMs / bs;
+        const int reach = 36 * kMs / bs;
         for (int type : {0, 2, 1})
             for (int k = 0; k < 300; ++k) {
                 const int32_t fy = f.view.cy + pick(-45, 45) * kMs / bs + pick(0, kMs);
