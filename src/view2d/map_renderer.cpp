@@ -122,12 +122,27 @@ void MapRenderer::background(Ctx& c) {
     const int64_t y0 = std::max<int64_t>(0, v.getPYfromMY(c.f.rows)), y1 = std::min<int64_t>(c.H, v.getPYfromMY(0));
     const int64_t x0 = std::max<int64_t>(0, v.getSXfromMX(0)), x1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
     const bool fill = c.f.mode == 1 && x1 > x0 && y1 > y0 && (c.gridMode || !c.under);
+    // Plain squares are drawn as a picture over the whole of their rectangle
+    // (what a square without colour shows included): only the rest is filled.
+    const MeshPicture m = c.f.mode == 1 && !c.gridMode && !c.under ? meshPicture(c) : MeshPicture{};
+    auto fillAround = [&](int64_t fx0, int64_t fy0, int64_t fx1, int64_t fy1, int colour) {
+        if (m.x0 >= m.x1 || m.y0 >= m.y1) {
+            c.vg.fillRect(fx0, fy0, fx1 - fx0, fy1 - fy0, colour);
+            return;
+        }
+        const int64_t hy0 = std::clamp(m.y0, fy0, fy1), hy1 = std::clamp(m.y1, fy0, fy1);
+        const int64_t hx0 = std::clamp(m.x0, fx0, fx1), hx1 = std::clamp(m.x1, fx0, fx1);
+        c.vg.fillRect(fx0, fy0, fx1 - fx0, hy0 - fy0, colour);
+        c.vg.fillRect(fx0, hy1, fx1 - fx0, fy1 - hy1, colour);
+        c.vg.fillRect(fx0, hy0, hx0 - fx0, hy1 - hy0, colour);
+        c.vg.fillRect(hx1, hy0, fx1 - hx1, hy1 - hy0, colour);
+    };
     // The map's fill covering the whole view hides the background.
     if (!(fill && x0 == 0 && y0 == 0 && x1 == c.W && y1 == c.H))
-        c.vg.fillRect(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
+        fillAround(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
     if (!fill) return;
     if (c.gridMode) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kGridFillColour);
-    else if (!c.under) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kPaddyColour);
+    else if (!c.under) fillAround(x0, y0, x1, y1, kPaddyColour);
 }
 
 void MapRenderer::underDrawing(Ctx& c) {
@@ -207,20 +222,35 @@ std::array<int64_t, 2> visibleRange(int64_t s0, int64_t step, int64_t lo, int64_
 
 }  // namespace
 
+MapRenderer::MeshPicture MapRenderer::meshPicture(const Ctx& c) {
+    const MapView& v = c.f.view;
+    MeshPicture m;
+    m.bs = c.bs;
+    m.sy0 = v.getSYfromMY(0), m.sx0 = v.getSXfromMX(0);
+    const auto [myLo, myHi] = visibleRange(m.sy0, m.bs, -m.bs, c.H, c.f.rows);
+    const auto [mxLo, mxHi] = visibleRange(m.sx0, m.bs, -m.bs, c.W, c.f.cols);
+    if (myLo > myHi || mxLo > mxHi) return MeshPicture{};
+    m.myLo = myLo, m.myHi = myHi, m.mxLo = mxLo, m.mxHi = mxHi;
+    // Square (my, mx) covers x from sx0 + 1 + mx bs and y from H - 1 - sy0 -
+    // (my + 1) bs, bs pixels each way.
+    m.x0 = std::max<int64_t>(0, m.sx0 + 1 + mxLo * m.bs), m.x1 = std::min<int64_t>(c.W, m.sx0 + 1 + (mxHi + 1) * m.bs);
+    m.y0 = std::max<int64_t>(0, c.H - 1 - m.sy0 - (myHi + 1) * m.bs), m.y1 = std::min<int64_t>(c.H, c.H - 1 - m.sy0 - myLo * m.bs);
+    if (m.x0 >= m.x1 || m.y0 >= m.y1) return MeshPicture{};
+    return m;
+}
+
 void MapRenderer::meshSpans(Ctx& c) {
     const MapView& v = c.f.view;
-    const int64_t bs = c.bs;
-    const int64_t sy0 = v.getSYfromMY(0), sx0 = v.getSXfromMX(0);
-    const auto [myLo, myHi] = visibleRange(sy0, bs, -bs, c.H, c.f.rows);
-    const auto [mxLo, mxHi] = visibleRange(sx0, bs, -bs, c.W, c.f.cols);
-    if (myLo > myHi || mxLo > mxHi) return;
+    const MeshPicture m = meshPicture(c);
+    if (m.x0 >= m.x1) return;
+    const int64_t bs = m.bs, sy0 = m.sy0, sx0 = m.sx0;
+    const int64_t myLo = m.myLo, myHi = m.myHi, mxLo = m.mxLo, mxHi = m.mxHi;
     // A row of squares is one picture row: each square's pixels in its
     // colour, and where a square has none, what lies under it (the paddy fill
     // over the map, the background past it; the squares sit one pixel right
     // of the fill, so the last column's last pixel is background).
     auto pixelOf = [](int rgb) { return Graphics::getColorOfRGB(rgb >> 16, rgb >> 8, rgb); };
-    const int64_t qx0 = std::max<int64_t>(0, sx0 + 1 + mxLo * bs), qx1 = std::min<int64_t>(c.W, sx0 + 1 + (mxHi + 1) * bs);
-    if (qx0 >= qx1) return;
+    const int64_t qx0 = m.x0, qx1 = m.x1;
     const int64_t fx0 = std::max<int64_t>(0, sx0), fx1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
     const uint32_t paddy = pixelOf(kPaddyColour), background = pixelOf(kMapBackground);
     // Colours by land code (a byte, so any code indexes the table); platform

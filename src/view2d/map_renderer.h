@@ -102,6 +102,14 @@ private:
     // Plain squares (no grid, no under-drawing): each row of meshes as one
     // picture row, and rows alike as one picture.
     void meshSpans(Ctx& c);
+    // Where that picture goes: the visible squares' rows and columns and the
+    // pixels they cover within the view (x0 >= x1 when none).
+    struct MeshPicture {
+        int64_t bs = 1, sy0 = 0, sx0 = 0;
+        int64_t myLo = 0, myHi = -1, mxLo = 0, mxHi = -1;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static MeshPicture meshPicture(const Ctx& c);
     int platformMeshColour(Ctx& c, int32_t my, int32_t mx);
     // Append to a label in place (its storage kept between frames).
     static void appendAscii(J_String& text, const char* s);
