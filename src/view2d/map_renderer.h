@@ -68,18 +68,13 @@ private:
     // A list-style piece's lines, widest first: each line's width and the
     // role of its colour (0 the centre line, 1 the rail, 2 the underlay).
     struct PieceLayer {
-        int width, role;
+        int width = 0, role = 0;
+        friend bool operator==(const PieceLayer&, const PieceLayer&) = default;
     };
     struct PieceLayers {
-        std::array<PieceLayer, 4> layer;
-        int count;
-        friend bool operator==(const PieceLayers& a, const PieceLayers& b) {
-            if (a.count != b.count) return false;
-            for (int i = 0; i < a.count; ++i)
-                if (a.layer[size_t(i)].width != b.layer[size_t(i)].width || a.layer[size_t(i)].role != b.layer[size_t(i)].role)
-                    return false;
-            return true;
-        }
+        std::array<PieceLayer, 4> layer;  // those past count are zero
+        int count = 0;
+        friend bool operator==(const PieceLayers&, const PieceLayers&) = default;
     };
     static PieceLayers pieceLayers(int mode, bool structure, int64_t bs);
     // All the lines of a short piece at once: the pixels of its lines from
