@@ -31,7 +31,7 @@ namespace tetsuro::cli {
 namespace {
 
 const char kUsage[] =
-    "Usage: tetsuro-cli bench map2d [--quick] [--pieces N]\n"
+    "Usage: tetsuro-cli bench map2d [--quick] [--pieces N] [--bs N] [--mode 0|1]\n"
     "\n"
     "Draws the 2D map at 1920x1080 on the software surface, centred on the\n"
     "railway, at 1, 3, 8, 24 and 64 pixels a mesh in the track view (mode 0)\n"
@@ -44,7 +44,8 @@ const char kUsage[] =
     "renderer's own without its short-piece stencils, repeated-piece skip and\n"
     "listed markers beside.\n"
     "--quick: 256 x 256 meshes, 1000 pieces, 50 trains, 1024 groups, bs 1, 8\n"
-    "and 64, 5 frames. --pieces N: only a railway of N pieces (100..200000).\n";
+    "and 64, 5 frames. --pieces N: only a railway of N pieces (100..200000).\n"
+    "--bs N: only N pixels a mesh (1..864). --mode M: only that view.\n";
 
 struct BenchSize {
     int32_t meshes = 2048;
@@ -150,7 +151,7 @@ double median(std::vector<double>& v) {
 
 int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
     bool quick = false;
-    int32_t only = 0;
+    int32_t only = 0, onlyBs = 0, onlyMode = -1;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
         if (a == "--quick") quick = true;
@@ -161,6 +162,15 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
                 return 2;
             }
             only = int32_t(*n);
+            ++i;
+        } else if (a == "--bs" || a == "--mode") {
+            const bool bs = a == "--bs";
+            const auto n = i + 1 < args.size() ? parseInt64(args[i + 1]) : std::nullopt;
+            if (!n || *n < (bs ? 1 : 0) || *n > (bs ? 864 : 1)) {
+                std::fprintf(stderr, "tetsuro-cli bench map2d: %s\n", bs ? "--bs takes 1..864" : "--mode takes 0 or 1");
+                return 2;
+            }
+            (bs ? onlyBs : onlyMode) = int32_t(*n);
             ++i;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
@@ -174,7 +184,9 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
     const std::vector<int32_t> pieceCounts = only > 0 ? std::vector<int32_t>{only}
                                              : quick  ? std::vector<int32_t>{1000}
                                                       : std::vector<int32_t>{20000, 100000};
-    const std::vector<int32_t> sizes = quick ? std::vector<int32_t>{1, 8, 64} : std::vector<int32_t>{1, 3, 8, 24, 64};
+    const std::vector<int32_t> sizes = onlyBs > 0 ? std::vector<int32_t>{onlyBs}
+                                       : quick    ? std::vector<int32_t>{1, 8, 64}
+                                                  : std::vector<int32_t>{1, 3, 8, 24, 64};
     const int frames = quick ? 5 : 60;
     const BenchSize size = quick ? BenchSize{256, 50, 1024} : BenchSize{};
     constexpr int kW = 1920, kH = 1080;
@@ -190,6 +202,7 @@ int benchMap2d(std::span<const char* const> args, const FigurePrinter& print) {
         const MapView home = world.map().view();
         Graphics_Soft g{kH, kW};
         for (int mode : {0, 1}) {
+            if (onlyMode >= 0 && mode != onlyMode) continue;
             c.slots().m_sba[SBA_VIEW_MODE] = int8_t(mode);
             for (int32_t bs : sizes) {
                 MapView v = home;

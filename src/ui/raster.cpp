@@ -395,6 +395,11 @@ void stretchImage(const Target& t, std::span<const uint32_t> pixels, int w, int 
         const int64_t sy = int64_t(((I128(y) - dy) * 2 + 1) * h / (I128(2) * dh));
         const uint32_t* row = pixels.data() + size_t(sy) * stride;
         uint32_t* out = t.px + y * t.width;
+        if (dw == w) {
+            // Unstretched across: the source column is x - dx.
+            for (int64_t x = x0; x < int64_t(x1); ++x) out[x] = row[x - dx] | kOpaque;
+            continue;
+        }
         for (int64_t x = x0; x < int64_t(x1); ++x)
             out[x] = row[int64_t(((I128(x) - dx) * 2 + 1) * w / (I128(2) * dw))] | kOpaque;
     }

@@ -122,12 +122,27 @@ void MapRenderer::background(Ctx& c) {
     const int64_t y0 = std::max<int64_t>(0, v.getPYfromMY(c.f.rows)), y1 = std::min<int64_t>(c.H, v.getPYfromMY(0));
     const int64_t x0 = std::max<int64_t>(0, v.getSXfromMX(0)), x1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
     const bool fill = c.f.mode == 1 && x1 > x0 && y1 > y0 && (c.gridMode || !c.under);
+    // Plain squares are drawn as a picture over the whole of their rectangle
+    // (what a square without colour shows included): only the rest is filled.
+    const MeshPicture m = c.f.mode == 1 && !c.gridMode && !c.under ? meshPicture(c) : MeshPicture{};
+    auto fillAround = [&](int64_t fx0, int64_t fy0, int64_t fx1, int64_t fy1, int colour) {
+        if (m.x0 >= m.x1 || m.y0 >= m.y1) {
+            c.vg.fillRect(fx0, fy0, fx1 - fx0, fy1 - fy0, colour);
+            return;
+        }
+        const int64_t hy0 = std::clamp(m.y0, fy0, fy1), hy1 = std::clamp(m.y1, fy0, fy1);
+        const int64_t hx0 = std::clamp(m.x0, fx0, fx1), hx1 = std::clamp(m.x1, fx0, fx1);
+        c.vg.fillRect(fx0, fy0, fx1 - fx0, hy0 - fy0, colour);
+        c.vg.fillRect(fx0, hy1, fx1 - fx0, fy1 - hy1, colour);
+        c.vg.fillRect(fx0, hy0, hx0 - fx0, hy1 - hy0, colour);
+        c.vg.fillRect(hx1, hy0, fx1 - hx1, hy1 - hy0, colour);
+    };
     // The map's fill covering the whole view hides the background.
     if (!(fill && x0 == 0 && y0 == 0 && x1 == c.W && y1 == c.H))
-        c.vg.fillRect(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
+        fillAround(0, 0, c.W, c.H, c.f.mode == 0 ? kBlack : kMapBackground);
     if (!fill) return;
     if (c.gridMode) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kGridFillColour);
-    else if (!c.under) c.vg.fillRect(x0, y0, x1 - x0, y1 - y0, kPaddyColour);
+    else if (!c.under) fillAround(x0, y0, x1, y1, kPaddyColour);
 }
 
 void MapRenderer::underDrawing(Ctx& c) {
@@ -180,7 +195,124 @@ void MapRenderer::underDrawing(Ctx& c) {
     if (u->showRailway) sketch(u->railway, kRailSketchColour);
 }
 
+int MapRenderer::platformMeshColour(Ctx& c, int32_t my, int32_t mx) {
+    // Platform land takes its first station's smaller potential, read once
+    // per station and frame.
+    const int32_t si = Station::searchStIndex_myx_0(my, mx);
+    if (!Station::isValid(si)) return kNoColour;
+    const size_t i = size_t(si);
+    if (i < m_stationV.size() && !m_stationVSet[i]) {
+        m_stationV[i] = std::min(Station::m_PDH[i], Station::m_PDO[i]);
+        m_stationVSet[i] = 1;
+    }
+    return landColour(LAND_PLATFORM, c.gridMode, c.under, true, i < m_stationV.size() ? m_stationV[i] : 0);
+}
+
+namespace {
+
+// The first and last m with lo < s0 + m * step < hi, within [0, n): an
+// empty range when first > last.
+std::array<int64_t, 2> visibleRange(int64_t s0, int64_t step, int64_t lo, int64_t hi, int64_t n) {
+    auto floorDiv = [](__int128 a, __int128 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const __int128 first = std::max<__int128>(0, floorDiv(__int128(lo) - s0, step) + 1);
+    const __int128 last = std::min<__int128>(n - 1, floorDiv(__int128(hi) - s0 - 1, step));
+    if (first > last) return {1, 0};
+    return {int64_t(first), int64_t(last)};
+}
+
+}  // namespace
+
+MapRenderer::MeshPicture MapRenderer::meshPicture(const Ctx& c) {
+    const MapView& v = c.f.view;
+    MeshPicture m;
+    m.bs = c.bs;
+    m.sy0 = v.getSYfromMY(0), m.sx0 = v.getSXfromMX(0);
+    const auto [myLo, myHi] = visibleRange(m.sy0, m.bs, -m.bs, c.H, c.f.rows);
+    const auto [mxLo, mxHi] = visibleRange(m.sx0, m.bs, -m.bs, c.W, c.f.cols);
+    if (myLo > myHi || mxLo > mxHi) return MeshPicture{};
+    m.myLo = myLo, m.myHi = myHi, m.mxLo = mxLo, m.mxHi = mxHi;
+    // Square (my, mx) covers x from sx0 + 1 + mx bs and y from H - 1 - sy0 -
+    // (my + 1) bs, bs pixels each way.
+    m.x0 = std::max<int64_t>(0, m.sx0 + 1 + mxLo * m.bs), m.x1 = std::min<int64_t>(c.W, m.sx0 + 1 + (mxHi + 1) * m.bs);
+    m.y0 = std::max<int64_t>(0, c.H - 1 - m.sy0 - (myHi + 1) * m.bs), m.y1 = std::min<int64_t>(c.H, c.H - 1 - m.sy0 - myLo * m.bs);
+    if (m.x0 >= m.x1 || m.y0 >= m.y1) return MeshPicture{};
+    return m;
+}
+
+void MapRenderer::meshSpans(Ctx& c) {
+    const MapView& v = c.f.view;
+    const MeshPicture m = meshPicture(c);
+    if (m.x0 >= m.x1) return;
+    const int64_t bs = m.bs, sy0 = m.sy0, sx0 = m.sx0;
+    const int64_t myLo = m.myLo, myHi = m.myHi, mxLo = m.mxLo, mxHi = m.mxHi;
+    // A row of squares is one picture row: each square's pixels in its
+    // colour, and where a square has none, what lies under it (the paddy fill
+    // over the map, the background past it; the squares sit one pixel right
+    // of the fill, so the last column's last pixel is background).
+    auto pixelOf = [](int rgb) { return Graphics::getColorOfRGB(rgb >> 16, rgb >> 8, rgb); };
+    const int64_t qx0 = m.x0, qx1 = m.x1;
+    const int64_t fx0 = std::max<int64_t>(0, sx0), fx1 = std::min<int64_t>(c.W, v.getSXfromMX(c.f.cols));
+    const uint32_t paddy = pixelOf(kPaddyColour), background = pixelOf(kMapBackground);
+    // Colours by land code (a byte, so any code indexes the table); platform
+    // land is marked and goes by station.
+    constexpr int kByStation = kNoColour - 1;
+    int table[256];
+    uint32_t pixels[256];
+    for (int t = -128; t < 128; ++t) {
+        const uint8_t i = uint8_t(t);
+        table[i] = t == LAND_PLATFORM ? kByStation : t >= 0 && t < 64 ? landColour(t, false, false) : kNoColour;
+        pixels[i] = table[i] >= 0 ? pixelOf(table[i]) : 0;
+    }
+    // The land codes are read row by row from the table itself; rows and
+    // columns past the map's own size read as outside.
+    const int8_t* typ = Map::m_aTyp.data();
+    const int64_t mapRows = Map::m_my, mapCols = Map::m_mx;
+    const size_t n = size_t(qx1 - qx0);
+    m_rowPixels.resize(n);
+    m_heldPixels.resize(n);
+    int64_t heldRows = 0, heldTop = 0;
+    auto flushHeld = [&] {
+        if (heldRows > 0)
+            c.g.drawImage(m_heldPixels, int(n), 1, int(n), qx0, heldTop, int64_t(n), heldRows * bs);
+        heldRows = 0;
+    };
+    for (int64_t my = myLo; my <= myHi; ++my) {
+        const int8_t* row = my < mapRows ? typ + my * mapCols : nullptr;
+        uint32_t* out = m_rowPixels.data();  // from screen x qx0
+        for (int64_t mx = mxLo; mx <= mxHi; ++mx) {
+            const int8_t code = row && mx < mapCols ? row[mx] : int8_t(LAND_OUTSIDE);
+            int colour = table[uint8_t(code)];
+            uint32_t px = pixels[uint8_t(code)];
+            if (colour == kByStation) {
+                colour = platformMeshColour(c, int32_t(my), int32_t(mx));
+                px = colour >= 0 ? pixelOf(colour) : 0;
+            }
+            const int64_t x0 = std::max(qx0, sx0 + 1 + mx * bs), x1 = std::min(qx1, sx0 + 1 + (mx + 1) * bs);
+            if (colour != kNoColour) {
+                std::fill(out + (x0 - qx0), out + (x1 - qx0), px);
+                continue;
+            }
+            for (int64_t x = x0; x < x1; ++x) out[x - qx0] = x >= fx0 && x < fx1 ? paddy : background;
+        }
+        // Rows run upward on the screen: a row equal to those held grows
+        // their rectangle up by one row.
+        const int64_t top = c.H - (sy0 + my * bs) - 1 - bs;
+        if (heldRows > 0 && m_rowPixels == m_heldPixels) {
+            ++heldRows, heldTop = top;
+            continue;
+        }
+        flushHeld();
+        std::swap(m_rowPixels, m_heldPixels);
+        heldRows = 1, heldTop = top;
+    }
+    flushHeld();
+}
+
 void MapRenderer::meshes(Ctx& c) {
+    if (!c.gridMode && !c.under) {
+        meshSpans(c);
+        return;
+    }
     const MapView& v = c.f.view;
     const int64_t bs = c.bs, s = c.gridMode ? bs - 1 : bs;
     const int64_t rows = c.f.rows, cols = c.f.cols;
@@ -189,63 +321,39 @@ void MapRenderer::meshes(Ctx& c) {
     const int64_t sy0 = v.getSYfromMY(0), sx0 = v.getSXfromMX(0);
     const int64_t myFirst = std::max<int64_t>(0, (-bs - sy0) / bs - 1);
     const int64_t mxFirst = std::max<int64_t>(0, (-bs - sx0) / bs - 1);
-    // Colours by land code for this frame; platform land goes by station.
     int table[64];
     for (int t = 0; t < 64; ++t) table[t] = landColour(t, c.gridMode, c.under);
     auto colourOf = [&](int32_t my, int32_t mx) {
         const int32_t t = Map::getTyp(my, mx);
         if (t != LAND_PLATFORM) return uint32_t(t) < 64u ? table[t] : kNoColour;
-        const int32_t si = Station::searchStIndex_myx_0(my, mx);
-        if (!Station::isValid(si)) return kNoColour;
-        const size_t i = size_t(si);
-        if (i < m_stationV.size() && !m_stationVSet[i]) {
-            m_stationV[i] = std::min(Station::m_PDH[i], Station::m_PDO[i]);
-            m_stationVSet[i] = 1;
-        }
-        return landColour(t, c.gridMode, c.under, true, i < m_stationV.size() ? m_stationV[i] : 0);
+        return platformMeshColour(c, my, mx);
     };
     for (int64_t my = myFirst; my < rows; ++my) {
         const int64_t sy = sy0 + my * bs;
         if (sy >= c.H) break;
         if (sy <= -bs) continue;
         const int64_t top = c.H - sy - 1 - s;
-        // Squares of one colour side by side are one span (without the grid
-        // they abut exactly).
-        int runColour = kNoColour;
-        int64_t runX = 0, runW = 0;
-        auto flush = [&] {
-            if (runColour != kNoColour && runW > 0) c.vg.fillRect(runX, top, runW, s, runColour);
-            runColour = kNoColour, runW = 0;
-        };
         for (int64_t mx = mxFirst; mx < cols; ++mx) {
             const int64_t sx = sx0 + mx * bs;
             if (sx >= c.W) break;
             if (sx <= -bs) continue;
             const int colour = colourOf(int32_t(my), int32_t(mx));
+            if (colour == kNoColour) continue;
             const int64_t x = sx + 1;
-            if (c.under) {
-                if (colour == kNoColour || !c.f.show.grid) continue;
-                c.vg.setColor(colour);
-                int64_t in = bs > 14 ? 1 : 0;
-                c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
-                if (bs > 10) {
-                    ++in;
-                    c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
-                }
-                continue;
-            }
             if (c.gridMode) {
-                if (colour != kNoColour) c.vg.fillRect(x, top, s, s, colour);
+                c.vg.fillRect(x, top, s, s, colour);
                 continue;
             }
-            if (colour == runColour && runX + runW == x) {
-                runW += s;
-                continue;
+            // Outlines over the under-drawing, and only with the grid on.
+            if (!c.f.show.grid) continue;
+            c.vg.setColor(colour);
+            int64_t in = bs > 14 ? 1 : 0;
+            c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
+            if (bs > 10) {
+                ++in;
+                c.g.drawRect(x + in, top + in, s - 1 - 2 * in, s - 1 - 2 * in);
             }
-            flush();
-            if (colour != kNoColour) runColour = colour, runX = x, runW = s;
         }
-        flush();
     }
 }
 
@@ -293,6 +401,85 @@ const std::vector<MapRenderer::StencilSpan>& MapRenderer::stencil(int dy, int dx
     return out;
 }
 
+MapRenderer::PieceLayers MapRenderer::pieceLayers(int mode, bool structure, int64_t bsIn) {
+    const int bs = int(std::min<int64_t>(bsIn, 1 << 20));
+    if (mode == 0) {
+        if (structure) return {{{{13, 0}, {9, 1}, {7, 0}, {3, 1}}}, 4};
+        return {{{{7, 0}, {3, 1}}}, 2};
+    }
+    const PieceLayer rail{clampWidth(bs * 3 / 6, 3, 20), 1}, centre{clampWidth(bs * 3 / 12, 2, 10), 0};
+    if (structure) return {{{{clampWidth(bs * 2 / 3, 5, 24), 2}, rail, centre}}, 3};
+    return {{{rail, centre}}, 2};
+}
+
+namespace {
+
+// Whether v - o rounds up to the same integer offset from v for every
+// integer v of at most 2^30 in size: o exact to a quarter, or its fraction
+// well clear of an integer (the rounding of v - o moves it by at most 2^-23).
+bool roundsAlike(double o) {
+    const double q = o * 4.0;
+    if (q == std::floor(q) && std::abs(o) < 1 << 20) return true;
+    const double f = -o - std::floor(-o);
+    return f > 0x1p-20 && f < 1.0 - 0x1p-20;
+}
+
+}  // namespace
+
+const MapRenderer::PieceStencil& MapRenderer::pieceStencil(const PieceLayers& layers, bool structure, int dy, int dx) {
+    constexpr int kSteps = 2 * kPieceReach + 1;
+    std::vector<PieceStencil>& cache = m_pieceStencils[structure ? 1 : 0];
+    if (cache.empty() || !(m_pieceStencilLayers[structure ? 1 : 0] == layers)) {
+        cache.assign(size_t(kSteps * kSteps), PieceStencil{});
+        m_pieceStencilLayers[structure ? 1 : 0] = layers;
+    }
+    PieceStencil& st = cache[size_t((dy + kPieceReach) * kSteps + dx + kPieceReach)];
+    if (st.built) return st;
+    st.built = true;
+    // The corners of a wide line are its ends moved by half its width across
+    // it and rounded up: the same shape anywhere only when that rounding does
+    // not depend on where the ends are.
+    const double len = std::sqrt(double(dy) * dy + double(dx) * dx);
+    int widest = 1;
+    for (int i = 0; i < layers.count; ++i) {
+        const int w = std::max(layers.layer[size_t(i)].width, 1);
+        widest = std::max(widest, w);
+        if (len == 0) continue;
+        const double oy = double(dx) * double(w) / len / 2.0, ox = -double(dy) * double(w) / len / 2.0;
+        if (!roundsAlike(oy) || !roundsAlike(ox)) return st;
+    }
+    st.usable = true;
+    // Drawn once on a scratch surface round (kC, kC), each line in its role's
+    // number, and read back row by row.
+    const int side = 2 * (kPieceReach + widest) + 8, kC = side / 2;
+    Graphics_Soft scratch{side, side};
+    scratch.setColor(0);
+    scratch.fillRect(0, 0, side, side);
+    VelGrph vg(scratch, side, side);
+    for (int i = 0; i < layers.count; ++i) {
+        vg.setColor(layers.layer[size_t(i)].role + 1);
+        vg.drawLineD(kC, kC, kC + dx, kC + dy, layers.layer[size_t(i)].width);
+    }
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side;) {
+            const uint32_t v = scratch.pixel(x, y) & 0xFFFFFF;
+            if (v == 0) {
+                ++x;
+                continue;
+            }
+            int x1 = x;
+            while (x1 < side && (scratch.pixel(x1, y) & 0xFFFFFF) == v) ++x1;
+            // The role's number is the colour's blue byte, the pixel's third.
+            const int role = int((v >> 16) & 0xFF) - 1;
+            st.spans.push_back(PieceSpan{int16_t(x - kC), int16_t(y - kC), int16_t(x1 - x), uint8_t(role)});
+            if (st.x1 < st.x0) st.x0 = int16_t(x - kC), st.y0 = int16_t(y - kC), st.x1 = int16_t(x1 - 1 - kC), st.y1 = st.y0;
+            st.x0 = std::min<int16_t>(st.x0, int16_t(x - kC)), st.x1 = std::max<int16_t>(st.x1, int16_t(x1 - 1 - kC));
+            st.y0 = std::min<int16_t>(st.y0, int16_t(y - kC)), st.y1 = std::max<int16_t>(st.y1, int16_t(y - kC));
+            x = x1;
+        }
+    return st;
+}
+
 void MapRenderer::listStyle(Ctx& c, const int32_t* e, PieceLines& last) {
     const int32_t type = e[0], cls = e[1], hs = e[2];
     const PieceLines lines{c.py(e[4]), c.px(e[5]), c.py(e[7]), c.px(e[8]), type != 0,
@@ -302,26 +489,39 @@ void MapRenderer::listStyle(Ctx& c, const int32_t* e, PieceLines& last) {
     // go by the real points, so not while they are shown.
     if (m_shortcuts && !c.f.railGrid && last == lines) return;
     last = lines;
-    const double fy = double(lines.fy), fx = double(lines.fx), ty = double(lines.ty), tx = double(lines.tx);
-    const auto& show = c.f.show;
     const int held = lines.held;
-    const int bs = int(std::min<int64_t>(c.bs, 1 << 20));
+    // Colours by role: the centre line, the rail, the underlay.
+    int colours[3];
     if (c.f.mode == 0) {
-        int col = show.trackType ? speedColour(cls) : kWhite;
-        if (held >= 0) col = held;
-        if (type != 0) {
-            line(c, fx, fy, tx, ty, 13, kBlack);
-            line(c, fx, fy, tx, ty, 9, col);
-            line(c, fx, fy, tx, ty, 7, kBlack);
-        } else {
-            line(c, fx, fy, tx, ty, 7, kBlack);
-        }
-        line(c, fx, fy, tx, ty, 3, col);
+        colours[0] = kBlack;
+        colours[1] = held >= 0 ? held : lines.colour;
     } else {
-        if (type != 0) line(c, fx, fy, tx, ty, clampWidth(bs * 2 / 3, 5, 24), kUnderlayColour);
-        line(c, fx, fy, tx, ty, clampWidth(bs * 3 / 6, 3, 20), show.trackType ? speedColour(cls) : kWhite);
-        line(c, fx, fy, tx, ty, clampWidth(bs * 3 / 12, 2, 10), held >= 0 ? held : kBlack);
+        colours[0] = held >= 0 ? held : kBlack;
+        colours[1] = lines.colour;
     }
+    colours[2] = kUnderlayColour;
+    const PieceLayers layers = pieceLayers(c.f.mode, lines.structure, c.bs);
+    const int64_t dy = lines.ty - lines.fy, dx = lines.tx - lines.fx;
+    constexpr int64_t kFar = int64_t(1) << 30;
+    if (m_shortcuts && std::abs(dy) <= kPieceReach && std::abs(dx) <= kPieceReach && std::abs(lines.fy) < kFar &&
+        std::abs(lines.fx) < kFar) {
+        const PieceStencil& st = pieceStencil(layers, lines.structure, int(dy), int(dx));
+        if (st.usable) {
+            const int64_t x = lines.fx, y = lines.fy;
+            if (x + st.x1 >= 0 && x + st.x0 < c.W && y + st.y1 >= 0 && y + st.y0 < c.H) {
+                int role = -1;
+                for (const PieceSpan& s : st.spans) {
+                    if (s.role != role) role = s.role, c.vg.setColor(colours[role]);
+                    c.g.fillRect(x + s.x, y + s.y, s.w, 1);
+                }
+            }
+            gridMarks(c, e[4], e[5], e[7], e[8]);
+            return;
+        }
+    }
+    const double fy = double(lines.fy), fx = double(lines.fx), ty = double(lines.ty), tx = double(lines.tx);
+    for (int i = 0; i < layers.count; ++i)
+        line(c, fx, fy, tx, ty, layers.layer[size_t(i)].width, colours[layers.layer[size_t(i)].role]);
     gridMarks(c, e[4], e[5], e[7], e[8]);
 }
 

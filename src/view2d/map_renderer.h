@@ -65,7 +65,47 @@ private:
     static constexpr int kStencilWidths = 32;
     static constexpr int kStencilMaxWidth = 4;  // wider lines are filled as polygons
     const std::vector<StencilSpan>& stencil(int dy, int dx, int width);
+    // A list-style piece's lines, widest first: each line's width and the
+    // role of its colour (0 the centre line, 1 the rail, 2 the underlay).
+    struct PieceLayer {
+        int width = 0, role = 0;
+        friend bool operator==(const PieceLayer&, const PieceLayer&) = default;
+    };
+    struct PieceLayers {
+        std::array<PieceLayer, 4> layer;  // those past count are zero
+        int count = 0;
+        friend bool operator==(const PieceLayers&, const PieceLayers&) = default;
+    };
+    static PieceLayers pieceLayers(int mode, bool structure, int64_t bs);
+    // All the lines of a short piece at once: the pixels of its lines from
+    // the From end's pixel, each span with the role of the topmost line
+    // there. Built on first use by drawing the lines; `usable` is false
+    // where the lines' corners could round differently elsewhere on the
+    // screen (the piece is then drawn line by line).
+    struct PieceSpan {
+        int16_t x, y, w;
+        uint8_t role;
+    };
+    struct PieceStencil {
+        std::vector<PieceSpan> spans;
+        int16_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // the spans' bounds
+        bool built = false, usable = false;
+    };
+    static constexpr int kPieceReach = 32;  // pixels each way from the From end
+    const PieceStencil& pieceStencil(const PieceLayers& layers, bool structure, int dy, int dx);
     void listedMarkers(Ctx& c);
+    // Plain squares (no grid, no under-drawing): each row of meshes as one
+    // picture row, and rows alike as one picture.
+    void meshSpans(Ctx& c);
+    // Where that picture goes: the visible squares' rows and columns and the
+    // pixels they cover within the view (x0 >= x1 when none).
+    struct MeshPicture {
+        int64_t bs = 1, sy0 = 0, sx0 = 0;
+        int64_t myLo = 0, myHi = -1, mxLo = 0, mxHi = -1;
+        int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static MeshPicture meshPicture(const Ctx& c);
+    int platformMeshColour(Ctx& c, int32_t my, int32_t mx);
     // Append to a label in place (its storage kept between frames).
     static void appendAscii(J_String& text, const char* s);
     static void appendStationName(J_String& text, int32_t si);
@@ -85,6 +125,9 @@ private:
     std::array<std::vector<StencilSpan>, 9 * kStencilWidths> m_stencils;
     std::vector<int32_t> m_stationV;  // per station: smaller potential, for this frame
     std::vector<uint8_t> m_stationVSet;
+    std::array<std::vector<PieceStencil>, 2> m_pieceStencils;  // by structure flag, then step
+    std::array<PieceLayers, 2> m_pieceStencilLayers{};         // the lines they were drawn with
+    std::vector<uint32_t> m_rowPixels, m_heldPixels;  // this row of squares, and the rows held back
 };
 
 // The train colour holding section hs, or -1 when none holds it.

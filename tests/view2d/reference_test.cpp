@@ -84,5 +84,55 @@ TEST(MapReference, RandomMapsTrackAndViewsDrawAsTheLiteralLoops) {
     }
 }
 
+// At the closest zooms the ground goes by runs of equal squares and rows,
+// and a short piece's lines are stamped at once: land in patches (rows
+// repeat, runs break at patch edges and at the map's edges), and short
+// pieces of every step, each way, both kinds, both views, some across the
+// screen's edges.
+TEST(MapReference, BlockyLandAndShortPiecesAtTheClosestZoomsDrawAsTheLiteralLoops) {
+    World w;
+    constexpr int kRows = 90, kCols = 120, kMs = 100;
+    ASSERT_TRUE(w.map().setMapSize(kRows, kCols));
+    std::mt19937 rng(1);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int32_t landTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 20, 27, 28, 35, 40, 51, 52};
+    for (int py = 0; py < kRows; py += 5)
+        for (int px = 0; px < kCols; px += 3) {
+            const int32_t t = landTypes[pick(0, 17)];
+            for (int my = py; my < std::min(py + 5, kRows); ++my)
+                for (int mx = px; mx < std::min(px + 3, kCols); ++mx) Map::setTyp(my, mx, t);
+        }
+    // A lone odd square breaks one row of its patch.
+    Map::setTyp(42, 61, 27);
+    for (int round = 0; round < 16; ++round) {
+        const int bs = 1 + round % 2;
+        MapFrame f;
+        // The map fills the view, or its corner lies inside it.
+        const bool corner = round % 4 >= 2;
+        f.view = MapView{70, 90, bs, corner ? 1000 : 4500, corner ? 1500 : 6000, kMs};
+        f.mode = round / 4 % 2;
+        f.rows = kRows, f.cols = kCols;
+        f.show.trackType = round / 8 % 2;
+        // From ends on a lattice over the view and past its edges; the other
+        // end up to 36 pixels away each way.
+        std::vector<int32_t> list;
+        const int reach = 36 * kMs / bs;
+        for (int type : {0, 2, 1})
+            for (int k = 0; k < 300; ++k) {
+                const int32_t fy = f.view.cy + pick(-45, 45) * kMs / bs + pick(0, kMs);
+                const int32_t fx = f.view.cx + pick(-55, 55) * kMs / bs + pick(0, kMs);
+                list.insert(list.end(),
+                            {type, pick(3, 100), -1, 0, fy, fx, 0, fy + pick(-reach, reach), fx + pick(-reach, reach), 0, -1, -1});
+            }
+        f.putList = &list;
+        Graphics_Soft a{f.view.height, f.view.width}, b{f.view.height, f.view.width};
+        MapRenderer r;
+        r.draw(f, a);
+        drawLiteral(f, b);
+        ASSERT_TRUE(std::equal(a.pixels().begin(), a.pixels().end(), b.pixels().begin()))
+            << "round " << round << " mode " << f.mode << " bs " << bs;
+    }
+}
+
 }  // namespace
 }  // namespace tetsuro::view2d
