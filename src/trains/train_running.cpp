@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "city/finance.h"
+#include "game/game_clock.h"
 #include "game/game_context.h"
 #include "support/fnv_hash.h"
 #include "game/slots.h"
@@ -104,6 +105,7 @@ void TrainRunner::fitTables() {
     if (m_run.size() != n) m_run.resize(n);
     if (m_moved.size() != n) m_moved.resize(n, 0);
     if (m_refusedAt.size() != n) m_refusedAt.resize(n, -1);
+    if (m_refusedAtSwitch.size() != n) m_refusedAtSwitch.resize(n, 0);
 }
 
 void TrainRunner::invalidate(int32_t ti) {
@@ -412,11 +414,13 @@ void TrainRunner::enterRail(int32_t ti, int32_t rb) {
         if (Train::m_ac[i] == Train::kToBrakingPoint) {
             Train::m_NP[i] += Train::getBrakingDistance(ti, 0);
             Train::m_ac[i] = Train::kBraking;
-        } else if (Rail::getConnect(TrainDirection::travel(Train::headRef(ti)), 1) < 0) {
+        } else {
             // Every later try takes this same way to this same refusal
-            // until the section is given up: no switch to change the rail
-            // ahead, and nothing else about the train changed.
+            // until the section is given up, nothing else about the train
+            // having changed; at a switch, only until the timetable slot
+            // (and with it the switch's setting) changes too.
             m_refusedAt[i] = Rail::getHS(rb);
+            m_refusedAtSwitch[i] = Rail::getConnect(TrainDirection::travel(Train::headRef(ti)), 1) >= 0;
         }
         Train::m_SP[i] = -Running::kBlockWait;
         return;
@@ -751,9 +755,18 @@ bool TrainRunner::lazyEventPass() {
 void TrainRunner::park(int32_t ti, int32_t s) {
     if (static_cast<size_t>(s) >= m_waiting.size()) m_waiting.resize(static_cast<size_t>(s) + 1);
     m_waiting[at(s)].push_back(ti);
-    m_waitingSince[at(ti)] = m_last[at(ti)];
+    const int64_t since = m_last[at(ti)];
+    m_waitingSince[at(ti)] = since;
     m_next[at(ti)] = kNever;
     ++m_parked;
+    if (m_refusedAtSwitch[at(ti)] != 0) {
+        // Refused at a switch: it tries again at the first tick of its
+        // rhythm in the next timetable slot, where the switch may send it
+        // another way (a release before then wakes it earlier).
+        const int64_t slot = int64_t{Sub::getDiaUnit()} * kTicksPerMinute;
+        const int64_t boundary = (floorDiv<int64_t>(since, slot) + 1) * slot;
+        schedule(ti, since + ceilDiv(boundary - since, Running::kBlockWait) * Running::kBlockWait);
+    }
 }
 
 void TrainRunner::unpark(int32_t ti, int64_t t, bool atEnd) {
