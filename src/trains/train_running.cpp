@@ -12,6 +12,7 @@
 #include "support/fnv_hash.h"
 #include "game/slots.h"
 #include "rail/rail_connect.h"
+#include "rail/bunki.h"
 #include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
@@ -69,6 +70,25 @@ bool isDwelling(int32_t ti) {
     return Train::m_SP[i] < 0 && Train::m_NF[i] >= 0 && Train::m_NP[i] <= 0;
 }
 
+// The first tick after `since` at which the way a train takes at rail end
+// `end` (a junction) may differ from the way it took at `since`: the start
+// of the next timetable slot whose setting of the switch there differs
+// (kNever when it is the same all day), or of the next slot where no switch
+// stands.
+int64_t nextWayChange(int32_t end, int64_t since) {
+    const int64_t slot = int64_t{Sub::getDiaUnit()} * kTicksPerMinute;
+    const int64_t first = floorDiv<int64_t>(since, slot) + 1;
+    const RailPoint e = Rail::endPoint(end);
+    const int32_t sw = Bunki::searchIndex(e.z, e.y, e.x);
+    if (sw < 0) return first * slot;
+    const int32_t count = Sub::getDiaCount();
+    const bool straight = Bunki::isStraight(sw, Sub::getDiaIndexAt(since));
+    for (int64_t k = first; k < first + count; ++k) {
+        if (Bunki::isStraight(sw, static_cast<int32_t>(floorMod<int64_t>(k, count))) != straight) return k * slot;
+    }
+    return kNever;
+}
+
 }  // namespace
 
 const char* runningEventName(RunningEventKind kind) {
@@ -105,7 +125,7 @@ void TrainRunner::fitTables() {
     if (m_run.size() != n) m_run.resize(n);
     if (m_moved.size() != n) m_moved.resize(n, 0);
     if (m_refusedAt.size() != n) m_refusedAt.resize(n, -1);
-    if (m_refusedAtSwitch.size() != n) m_refusedAtSwitch.resize(n, 0);
+    if (m_refusedAtJunction.size() != n) m_refusedAtJunction.resize(n, -1);
 }
 
 void TrainRunner::invalidate(int32_t ti) {
@@ -420,7 +440,8 @@ void TrainRunner::enterRail(int32_t ti, int32_t rb) {
             // having changed; at a switch, only until the timetable slot
             // (and with it the switch's setting) changes too.
             m_refusedAt[i] = Rail::getHS(rb);
-            m_refusedAtSwitch[i] = Rail::getConnect(TrainDirection::travel(Train::headRef(ti)), 1) >= 0;
+            const int32_t end = TrainDirection::travel(Train::headRef(ti));
+            m_refusedAtJunction[i] = Rail::getConnect(end, 1) >= 0 ? end : -1;
         }
         Train::m_SP[i] = -Running::kBlockWait;
         return;
@@ -759,13 +780,12 @@ void TrainRunner::park(int32_t ti, int32_t s) {
     m_waitingSince[at(ti)] = since;
     m_next[at(ti)] = kNever;
     ++m_parked;
-    if (m_refusedAtSwitch[at(ti)] != 0) {
+    if (const int32_t end = m_refusedAtJunction[at(ti)]; end >= 0) {
         // Refused at a switch: it tries again at the first tick of its
-        // rhythm in the next timetable slot, where the switch may send it
+        // rhythm in the first timetable slot where the switch may send it
         // another way (a release before then wakes it earlier).
-        const int64_t slot = int64_t{Sub::getDiaUnit()} * kTicksPerMinute;
-        const int64_t boundary = (floorDiv<int64_t>(since, slot) + 1) * slot;
-        schedule(ti, since + ceilDiv(boundary - since, Running::kBlockWait) * Running::kBlockWait);
+        const int64_t change = nextWayChange(end, since);
+        if (change != kNever) schedule(ti, since + ceilDiv(change - since, Running::kBlockWait) * Running::kBlockWait);
     }
 }
 

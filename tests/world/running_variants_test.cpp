@@ -175,8 +175,8 @@ TEST(RunningVariants, ASwitchSendsTrainsToTheBranchOnlyInItsCurvedSlot) {
 // tries again every kBlockWait ticks. Cases:
 // - the switch turns straight at 10:10 while train 2 still stands (until
 //   14:00): train 0 goes on straight at its first try of the 10:10 slot;
-// - the switch points to the branch in the 10:10 slot too: a try in that slot
-//   is refused again, and it goes at its first try of the 10:20 slot;
+// - the switch points to the branch in the 10:10 slot too: every try in that
+//   slot is refused again, and it goes at its first try of the 10:20 slot;
 // - train 2 leaves P at 10:00 for Q, further out, and the switch points to
 //   the branch until 10:20: train 1 moves up into P, and train 0 follows
 //   onto the branch once train 1's last car has left the block.
@@ -284,7 +284,9 @@ TEST(RunningVariants, ATrainHeldAtASwitchGoesWhereTheSwitchSendsItAtItsNextTry) 
             EXPECT_EQ(lazy.ends, literal.ends);
             // In hour pieces it waits out of the heap, woken by the slot
             // or the release instead of trying at every kBlockWait.
-            if (cut == 0) EXPECT_LT(lazy.tries * 10, literal.tries);
+            if (cut == 0) {
+                EXPECT_LT(lazy.tries * 10, literal.tries);
+            }
         }
     }
 }
