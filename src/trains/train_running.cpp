@@ -7,10 +7,12 @@
 #include <limits>
 
 #include "city/finance.h"
+#include "game/game_clock.h"
 #include "game/game_context.h"
 #include "support/fnv_hash.h"
 #include "game/slots.h"
 #include "rail/rail_connect.h"
+#include "rail/bunki.h"
 #include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
@@ -68,6 +70,25 @@ bool isDwelling(int32_t ti) {
     return Train::m_SP[i] < 0 && Train::m_NF[i] >= 0 && Train::m_NP[i] <= 0;
 }
 
+// The first tick after `since` at which the way a train takes at rail end
+// `end` (a junction) may differ from the way it took at `since`: the start
+// of the next timetable slot whose setting of the switch there differs
+// (kNever when it is the same all day), or of the next slot where no switch
+// stands.
+int64_t nextWayChange(int32_t end, int64_t since) {
+    const int64_t slot = int64_t{Sub::getDiaUnit()} * kTicksPerMinute;
+    const int64_t first = floorDiv<int64_t>(since, slot) + 1;
+    const RailPoint e = Rail::endPoint(end);
+    const int32_t sw = Bunki::searchIndex(e.z, e.y, e.x);
+    if (sw < 0) return first * slot;
+    const int32_t count = Sub::getDiaCount();
+    const bool straight = Bunki::isStraight(sw, Sub::getDiaIndexAt(since));
+    for (int64_t k = first; k < first + count; ++k) {
+        if (Bunki::isStraight(sw, static_cast<int32_t>(floorMod<int64_t>(k, count))) != straight) return k * slot;
+    }
+    return kNever;
+}
+
 }  // namespace
 
 const char* runningEventName(RunningEventKind kind) {
@@ -104,6 +125,7 @@ void TrainRunner::fitTables() {
     if (m_run.size() != n) m_run.resize(n);
     if (m_moved.size() != n) m_moved.resize(n, 0);
     if (m_refusedAt.size() != n) m_refusedAt.resize(n, -1);
+    if (m_refusedAtJunction.size() != n) m_refusedAtJunction.resize(n, -1);
 }
 
 void TrainRunner::invalidate(int32_t ti) {
@@ -412,11 +434,14 @@ void TrainRunner::enterRail(int32_t ti, int32_t rb) {
         if (Train::m_ac[i] == Train::kToBrakingPoint) {
             Train::m_NP[i] += Train::getBrakingDistance(ti, 0);
             Train::m_ac[i] = Train::kBraking;
-        } else if (Rail::getConnect(TrainDirection::travel(Train::headRef(ti)), 1) < 0) {
+        } else {
             // Every later try takes this same way to this same refusal
-            // until the section is given up: no switch to change the rail
-            // ahead, and nothing else about the train changed.
+            // until the section is given up, nothing else about the train
+            // having changed; at a switch, only until the timetable slot
+            // (and with it the switch's setting) changes too.
             m_refusedAt[i] = Rail::getHS(rb);
+            const int32_t end = TrainDirection::travel(Train::headRef(ti));
+            m_refusedAtJunction[i] = Rail::getConnect(end, 1) >= 0 ? end : -1;
         }
         Train::m_SP[i] = -Running::kBlockWait;
         return;
@@ -751,9 +776,17 @@ bool TrainRunner::lazyEventPass() {
 void TrainRunner::park(int32_t ti, int32_t s) {
     if (static_cast<size_t>(s) >= m_waiting.size()) m_waiting.resize(static_cast<size_t>(s) + 1);
     m_waiting[at(s)].push_back(ti);
-    m_waitingSince[at(ti)] = m_last[at(ti)];
+    const int64_t since = m_last[at(ti)];
+    m_waitingSince[at(ti)] = since;
     m_next[at(ti)] = kNever;
     ++m_parked;
+    if (const int32_t end = m_refusedAtJunction[at(ti)]; end >= 0) {
+        // Refused at a switch: it tries again at the first tick of its
+        // rhythm in the first timetable slot where the switch may send it
+        // another way (a release before then wakes it earlier).
+        const int64_t change = nextWayChange(end, since);
+        if (change != kNever) schedule(ti, since + ceilDiv(change - since, Running::kBlockWait) * Running::kBlockWait);
+    }
 }
 
 void TrainRunner::unpark(int32_t ti, int64_t t, bool atEnd) {

@@ -177,7 +177,9 @@ private:
     // Held trains: one refused at a section, with nothing else to decide
     // until that section is given up, waits out of the heap instead of
     // trying again every kBlockWait ticks; a release wakes it at the tick
-    // its next try would have been.
+    // its next try would have been. One refused at a switch also tries
+    // again at its first try of the first timetable slot that sets the
+    // switch the other way.
     void park(int32_t ti, int32_t s);
     // Wakes the trains waiting for the sections given up since the last
     // look; `current` is the train whose event pass gave them up (-1 while
@@ -217,6 +219,7 @@ private:
     // decide (-1 none), the trains waiting for each section, and since when
     // each waits (-1 not waiting).
     std::vector<int32_t> m_refusedAt;
+    std::vector<int32_t> m_refusedAtJunction;  // the rail end of that refusal when a junction (-1 not)
     std::vector<std::vector<int32_t>> m_waiting;
     std::vector<int64_t> m_waitingSince;
     int32_t m_parked = 0;

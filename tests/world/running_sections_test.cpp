@@ -103,9 +103,7 @@ Outcome runShortSection(bool literal, int64_t piece) {
         }
     }
     EXPECT_TRUE(sawWait);
-    Outcome o{w.recorder.events, {}, w.runner().stats().byKind[size_t(RunningEventKind::Held)]};
-    for (size_t e = 0; e < Train_rs::m_ari.size(); ++e) o.ends.insert(o.ends.end(), {Train_rs::m_ari[e], Train_rs::m_arp[e]});
-    return o;
+    return {w.recorder.events, carEnds(), w.runner().stats().byKind[size_t(RunningEventKind::Held)]};
 }
 
 TEST(RunningSections, ASectionUnderACarBodyIsHeldAndTheOtherTrainWaitsAtItsSignal) {

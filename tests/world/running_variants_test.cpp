@@ -1,11 +1,13 @@
 // Running in small worlds, each showing one rule: a daily timetable loop, a
-// train waiting at a held block section, a switch set by the clock, a dead
-// end the train cannot turn round at, the cost of waiting, pulling out of a
-// platform stopped at off centre, and rates too small for the time scale.
+// train waiting at a held block section, a switch set by the clock, a train
+// held at a switch as its slot turns, a dead end the train cannot turn round
+// at, the cost of waiting, pulling out of a platform stopped at off centre,
+// and rates too small for the time scale.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
+#include <random>
 
 #include "rail/heisoku.h"
 #include "running_worlds.h"
@@ -163,6 +165,130 @@ TEST(RunningVariants, ASwitchSendsTrainsToTheBranchOnlyInItsCurvedSlot) {
     }
     EXPECT_EQ(branchRuns, 2);  // 08:00 on the second and third days
     EXPECT_GE(mainRuns, 40);
+}
+
+// The same junction, and a platform P on the branch 600 m past it, where
+// train 2 stands from the start; train 1, on the branch between the switch
+// and P, runs up to P and waits at its boundary, holding the branch's first
+// block (from the switch to P). Train 0 leaves A at 10:00 and meets the
+// switch while it points to the branch: refused, it stops dead there and
+// tries again every kBlockWait ticks. Cases:
+// - the switch turns straight at 10:10 while train 2 still stands (until
+//   14:00): train 0 goes on straight at its first try of the 10:10 slot;
+// - the switch points to the branch in the 10:10 slot too: every try in that
+//   slot is refused again, and it goes at its first try of the 10:20 slot;
+// - train 2 leaves P at 10:00 for Q, further out, and the switch points to
+//   the branch until 10:20: train 1 moves up into P, and train 0 follows
+//   onto the branch once train 1's last car has left the block.
+// The literal stepper tries at every kBlockWait; the lazy one, in pieces of
+// any size, must give the same game.
+struct HeldAtSwitchCase {
+    const char* name;
+    std::vector<int> branchSlots;  // slots the switch points to the branch
+    int leaveP;                    // slot at whose end train 2 leaves P
+    int32_t firstStop;             // where train 0 stops after A (1 C, 2 P, 3 Q)
+    int64_t notBefore;             // ... arriving there no earlier (time of day)
+};
+
+std::string heldAtSwitchWorld(const HeldAtSwitchCase& c) {
+    std::string sw(kSlots, '0');
+    for (int s : c.branchSlots) sw[static_cast<size_t>(s)] = '1';
+    // P: stand until the end of slot leaveP, short stops after it.
+    std::string p = dayRules(kSlots, '2', c.leaveP);
+    std::fill(p.begin() + c.leaveP + 1, p.end(), '3');
+    const json j = {
+        {"map", {{"rows", 80}, {"columns", 280}, {"mesh_size", 100}}},
+        {"time_scale", 5},
+        {"slot_minutes", 10},
+        {"fund", 200000000},
+        {"track",
+         {{{"speed", 24}, {"points", {{5000, 3000}, {5000, 18000}}}},
+          {{"speed", 16}, {"points", {{5000, 8000}, {6000, 10000}, {6000, 26000}}}}}},
+        {"switches", {{{"at", {5000, 8000}}, {"rules", sw}}}},
+        {"stations",
+         {{{"buildings", {{51, 40}}},
+           {"platforms", {{{"from", {5000, 3000}}, {"to", {5000, 5000}}, {"rules_repeat", "22222C"}}}}},
+          {{"buildings", {{51, 170}}},
+           {"platforms", {{{"from", {5000, 16000}}, {"to", {5000, 18000}}, {"rules_repeat", "3"}}}}},
+          {{"buildings", {{61, 150}}},
+           {"platforms", {{{"from", {6000, 14000}}, {"to", {6000, 16000}}, {"rules", p}}}}},
+          {{"buildings", {{61, 230}}},
+           {"platforms", {{{"from", {6000, 20000}}, {"to", {6000, 22000}}, {"rules", dayRules(kSlots, '2', 143)}}}}}}},
+        {"trains",
+         {{{"type", 0}, {"cars", 4}, {"at", {5000, 4000}}, {"facing", {5000, 5000}}},
+          {{"type", 0}, {"cars", 4}, {"at", {6000, 11000}}, {"facing", {6000, 12000}}},
+          {{"type", 0}, {"cars", 4}, {"at", {6000, 15000}}, {"facing", {6000, 16000}}}}},
+    };
+    return j.dump();
+}
+
+struct HeldAtSwitchRun {
+    std::vector<RunEvent> events;
+    std::vector<int64_t> ends;  // every car end's rail and position at the end
+    int64_t tries = 0;          // tries at a held section, failed ones included
+};
+
+template <class Next>
+HeldAtSwitchRun runHeldAtSwitch(const HeldAtSwitchCase& c, bool literal, Next next) {
+    RunWorld w(heldAtSwitchWorld(c));
+    EXPECT_EQ(w.error, "");
+    w.runner().setLiteral(literal);
+    const int64_t day0 = w.clock() / kTicksPerDay * kTicksPerDay;
+    EXPECT_LT(w.clock(), day0 + at(9, 50));
+    const int64_t check = day0 + at(10, 5), end = day0 + at(11, 15);
+    bool checked = false;
+    while (w.clock() < end) {
+        const int64_t until = w.clock() < check ? check : end;
+        w.runner().advanceTrain(std::min<int64_t>(next(), until - w.clock()));
+        if (w.clock() == check && !checked) {
+            // Train 0 stands dead at the switch.
+            checked = true;
+            EXPECT_LT(Train::m_SP[0], 0);
+            const auto head = TrainDirection::point({Train::headRef(0), Train::headPos(0)});
+            EXPECT_NEAR(head[1], 5000, 2);
+            EXPECT_NEAR(head[2], 8000, 4);
+        }
+    }
+    EXPECT_TRUE(checked);
+    return {w.recorder.events, carEnds(), w.runner().stats().byKind[size_t(RunningEventKind::Held)]};
+}
+
+TEST(RunningVariants, ATrainHeldAtASwitchGoesWhereTheSwitchSendsItAtItsNextTry) {
+    const HeldAtSwitchCase cases[] = {
+        {"straight from 10:10", {60}, 83, 1, at(10, 10)},
+        {"straight from 10:20", {60, 61}, 83, 1, at(10, 20)},
+        {"branch freed at 10:00", {60, 61}, 59, 2, at(10, 0)},
+    };
+    for (const HeldAtSwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeldAtSwitchRun literal = runHeldAtSwitch(c, true, [] { return kTicksPerHour; });
+        // Its first stop after leaving A at 10:00.
+        const auto& ev = literal.events;
+        const auto dep = std::find_if(ev.begin(), ev.end(), [](const RunEvent& e) {
+            return e.kind == 'D' && e.ti == 0 && e.fi == 0 && timeOfDay(e.clock) == at(10, 0);
+        });
+        const auto arr = std::find_if(dep, ev.end(), [](const RunEvent& e) { return e.kind == 'A' && e.ti == 0; });
+        ASSERT_NE(arr, ev.end());
+        EXPECT_EQ(arr->fi, c.firstStop);
+        EXPECT_GT(timeOfDay(arr->clock), c.notBefore);
+        EXPECT_GT(literal.tries, 5 * 3600 / Running::kBlockWait);
+
+        std::mt19937_64 rng(13);
+        for (int cut = 0; cut < 3; ++cut) {
+            SCOPED_TRACE(cut);
+            const HeldAtSwitchRun lazy =
+                cut == 0   ? runHeldAtSwitch(c, false, [] { return kTicksPerHour; })
+                : cut == 1 ? runHeldAtSwitch(c, false, [&] { return int64_t(rng() % 5000) + 1; })
+                           : runHeldAtSwitch(c, false, [] { return int64_t{7}; });
+            EXPECT_EQ(lazy.events, literal.events);
+            EXPECT_EQ(lazy.ends, literal.ends);
+            // In hour pieces it waits out of the heap, woken by the slot
+            // or the release instead of trying at every kBlockWait.
+            if (cut == 0) {
+                EXPECT_LT(lazy.tries * 10, literal.tries);
+            }
+        }
+    }
 }
 
 // The line ends in a dead-end piece (made one by a slight bend) just

@@ -5,9 +5,11 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "example_files.h"
 #include "running_fixture.h"
+#include "trains/train_cars.h"
 #include "trains/train_direction.h"
 #include "trains/train_queries.h"
 #include "trains/train_store.h"
@@ -45,6 +47,13 @@ inline double centreX(int32_t ti) {
 // last car included, so a train stopped centred has the mean of its two
 // ends 1 unit off the platform's centre.
 inline constexpr double kHalfTrailingGap = 1;
+
+// Every car end's rail and position, in car-end order.
+inline std::vector<int64_t> carEnds() {
+    std::vector<int64_t> v;
+    for (size_t e = 0; e < Train_rs::m_ari.size(); ++e) v.insert(v.end(), {Train_rs::m_ari[e], Train_rs::m_arp[e]});
+    return v;
+}
 
 // Time of day of a clock value, in ticks.
 inline int64_t timeOfDay(int64_t clock) { return clock % kTicksPerDay; }
