@@ -245,14 +245,28 @@ int benchCity(std::span<const char* const> args) {
                         {"evictions", double(after.evictions - before.evictions) / played}};
     auto ms = [&](double ns) { return ns / 1e6 / h; };
     // Processor time of the timed hours; the movement and the boarding by
-    // their share of the train step's time.
-    const double movement = ms(t.trainStepShare(t.wallTravellerMovement));
-    const double boarding = ms(t.trainStepShare(t.wallBoarding));
-    const double trainRunning = std::max(0.0, ms(double(t.nsTrains)) - movement - boarding);
-    const double timedMs = ms(double(t.nsTrains + t.nsRenewPassenger + t.nsRenewDestination + t.nsDepart +
-                                     t.nsDevelop + t.nsAccounting));
-    const double profiledPerHour = profiledCpu * 1000 / h;
-    // The rest: the frame loop, and what the clocks' reads cost.
+    // their share of the train step's time. Timing them costs clock reads
+    // the plain hours do not make: measured here and taken out, both from
+    // the parts (what their own readings saw of it) and from the train step
+    // and the hour around them.
+    const ScopeCost cost = timeScopeCost(1 << 20);
+    const SimulationTimes c = t.withoutTimingCost(cost.inside, cost.whole);
+    const double movement = ms(c.trainStepShare(c.wallTravellerMovement));
+    const double boarding = ms(c.trainStepShare(c.wallBoarding));
+    const double trainRunning = std::max(0.0, ms(double(c.nsTrains)) - movement - boarding);
+    const double timedMs = ms(double(c.nsTrains + c.nsRenewPassenger + c.nsRenewDestination + c.nsDepart +
+                                     c.nsDevelop + c.nsAccounting));
+    const double timingCost = ms(cost.whole * double(t.hookCalls));
+    const double profiledPerHour = std::max(0.0, profiledCpu * 1000 / h - timingCost);
+    work["profiled_hours_timing_cost_ms_per_game_hour"] = timingCost;
+    work["timed_scope_ns"] = {{"inside", cost.inside}, {"whole", cost.whole}};
+    {
+        // The same split with the timing cost left in, for comparison.
+        const double m0 = ms(t.trainStepShare(t.wallTravellerMovement)), b0 = ms(t.trainStepShare(t.wallBoarding));
+        const double r0 = std::max(0.0, ms(double(t.nsTrains)) - m0 - b0), p0 = profiledCpu * 1000 / h;
+        work["train_running_share_timing_cost_left_in"] = p0 > 0 ? std::min(1.0, r0 / p0) : 0;
+    }
+    // The rest: the frame loop and what is not timed.
     work["profiled_hours_ms_per_game_hour_by_subsystem"] = {
         {"train_running", trainRunning},
         {"traveller_movement", movement},
@@ -265,7 +279,8 @@ int benchCity(std::span<const char* const> args) {
         {"rest", std::max(0.0, profiledPerHour - timedMs)}};
     work["profiled_hours_cpu_ms_per_game_hour"] = profiledPerHour;
     work["profiled_hours_timed_calls_per_game_hour"] = double(t.hookCalls) / h;
-    // Train running's share of the timed hours, applied to the plain ones.
+    // Train running's share of the timed hours (without the timing cost),
+    // applied to the plain ones.
     const double runningShare = profiledPerHour > 0 ? std::min(1.0, trainRunning / profiledPerHour) : 0;
     work["train_running_share"] = runningShare;
     printFigure(base + "cpu_ms_per_game_hour", perHour, "ms", work);

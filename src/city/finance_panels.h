@@ -15,9 +15,18 @@ inline constexpr uint32_t kFundTextRed = 0x02FF3333;
 // The fund window, twelve rows: 0 "現金", 1 cash, 2 "資産", 3 assets,
 // 4/5 previous profit, 6/7 current profit, 8/9 revenue, 10/11 expense, each
 // label followed by its figure. Figures are 15 characters wide.
+struct FundFigures {
+    int64_t cash = 0, assets = 0, prevProfit = 0, profit = 0, revenue = 0, expense = 0;
+};
+
 struct FundPanel {
     std::array<J_String, 12> rows;
     std::array<uint32_t, 12> colours{};
+    // The figures of the last change of the fund, written into the rows
+    // when the panel is read: fares change it thousands of times a game
+    // hour, and nobody reads it in between.
+    FundFigures figures;
+    bool stale = false;
 };
 
 // The assets and income windows.

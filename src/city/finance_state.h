@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "city/finance_panels.h"
+#include "city/finance_texts.h"
 #include "support/j_string.h"
 
 namespace tetsuro {
@@ -23,9 +24,15 @@ struct FinanceState {
     int64_t assetsT = 0;       // live vehicles book (the snapshot is LA_ASSET_TRAIN)
 
     J_String dateLine;         // " 1年 4月 1日"
-    FundPanel fund;
+    FundPanel fund;            // read it through fundPanel()
     StatusPanel status;
     AccountPanel account;
+
+    // The fund window as it stands (its figures written in when read).
+    const FundPanel& fundPanel() {
+        formatFundFigures(fund);
+        return fund;
+    }
 
     // Every new game and every load: the month seen belongs to the game
     // before, and booking its change would depreciate and roll this game's

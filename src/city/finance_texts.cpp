@@ -58,31 +58,44 @@ namespace {
 uint32_t signColour(int64_t v) { return v < 0 ? kFundTextRed : kFundTextWhite; }
 }  // namespace
 
-void fillFundFigures(FundPanel& p, const GameSlots& s, int64_t assets) {
-    if (p.rows[0].getBytes().empty()) {
-        p.rows[0] = SJ(u8"現金");
-        p.rows[2] = SJ(u8"資産");
-    }
+FundFigures fundFigures(const GameSlots& s, int64_t assets) {
     const auto& c = s.m_sdwa;
     int unit = s.m_sba[SBA_BALANCE_UNIT];
     if (unit < 0 || unit > 2) unit = 0;
     // Day, month and term counters sit side by side: index + unit.
-    const int64_t revenue = c[size_t(SDWA_INCOME_DAY + unit)];
-    const int64_t expense = c[size_t(SDWA_EXPENSE_DAY + unit)];
-    const int64_t prevProfit =
-        int64_t(c[size_t(SDWA_INCOME_PREV_DAY + unit)]) - c[size_t(SDWA_EXPENSE_PREV_DAY + unit)];
-    const int64_t cash = s.m_la[LA_FUND];
-    const int64_t profit = revenue - expense;
-    LongToFundJString(p.rows[1], cash, 15);
-    LongToFundJString(p.rows[3], assets, 15);
-    LongToFundJString(p.rows[5], prevProfit, 15);
-    LongToFundJString(p.rows[7], profit, 15);
-    LongToFundJString(p.rows[9], revenue, 15);
-    LongToFundJString(p.rows[11], expense, 15);
+    FundFigures f;
+    f.revenue = c[size_t(SDWA_INCOME_DAY + unit)];
+    f.expense = c[size_t(SDWA_EXPENSE_DAY + unit)];
+    f.prevProfit = int64_t(c[size_t(SDWA_INCOME_PREV_DAY + unit)]) - c[size_t(SDWA_EXPENSE_PREV_DAY + unit)];
+    f.cash = s.m_la[LA_FUND];
+    f.assets = assets;
+    f.profit = f.revenue - f.expense;
+    return f;
+}
+
+void fillFundFigures(FundPanel& p, const GameSlots& s, int64_t assets) {
+    p.figures = fundFigures(s, assets);
+    p.stale = true;
+}
+
+void formatFundFigures(FundPanel& p) {
+    if (!p.stale) return;
+    p.stale = false;
+    if (p.rows[0].getBytes().empty()) {
+        p.rows[0] = SJ(u8"現金");
+        p.rows[2] = SJ(u8"資産");
+    }
+    const FundFigures& f = p.figures;
+    LongToFundJString(p.rows[1], f.cash, 15);
+    LongToFundJString(p.rows[3], f.assets, 15);
+    LongToFundJString(p.rows[5], f.prevProfit, 15);
+    LongToFundJString(p.rows[7], f.profit, 15);
+    LongToFundJString(p.rows[9], f.revenue, 15);
+    LongToFundJString(p.rows[11], f.expense, 15);
     p.colours.fill(kFundTextWhite);
-    p.colours[1] = signColour(cash);
-    p.colours[5] = signColour(prevProfit);
-    p.colours[7] = signColour(profit);
+    p.colours[1] = signColour(f.cash);
+    p.colours[5] = signColour(f.prevProfit);
+    p.colours[7] = signColour(f.profit);
 }
 
 void fillStatusPanel(StatusPanel& p, const GameSlots& s) {

@@ -31,7 +31,11 @@ void fillBalanceNames(FundPanel& p, const GameSlots& s);
 
 // The fund window's figures: cash, total assets, and the previous and
 // current period's profit, revenue and expense for the display unit.
+FundFigures fundFigures(const GameSlots& s, int64_t assets);
+// They are kept with the panel and written into its rows when it is read
+// (formatFundFigures).
 void fillFundFigures(FundPanel& p, const GameSlots& s, int64_t assets);
+void formatFundFigures(FundPanel& p);
 
 // The assets and income windows from the month-end books and the year's
 // account.

@@ -37,22 +37,6 @@ std::vector<int16_t>& ridersOf(int32_t ti) {
     return r[size_t(ti)];
 }
 
-// The station the group would ride to next (after position tri), or -1.
-// On the boarding path: straight from the columns.
-int32_t nextStation(int32_t t) {
-    const TravelerTables& T = tb();
-    const int32_t d = T.m_swDI[size_t(t)], dti = T.m_sbDTI[size_t(t)], j = T.m_sbTRI[size_t(t)] + 1;
-    const DestinationTables& D = destinationTables();
-    if (d < 0 || dti < 0 || dti >= Destination::kLegs || j < 0 || j >= Transfer::kListSize ||
-        size_t(d) * Destination::kLegs >= D.m_swaT.size())
-        return -1;
-    const int32_t leg = D.m_swaT[size_t(d) * Destination::kLegs + size_t(dti)];
-    const TransferTables& R = transferTables();
-    if (leg < 0 || size_t(leg) >= R.m_typ.size() || R.m_typ[size_t(leg)] != Transfer::kTrain) return -1;
-    const int32_t e = R.m_swaR[size_t(leg) * Transfer::kListSize + size_t(j)];
-    return e >= Transfer::kStationRef ? e - Transfer::kStationRef : -1;
-}
-
 void riderChanged(int32_t ti) {
     RiderPanel& p = passengersState().panel;
     if (p.train == ti) {
@@ -119,10 +103,7 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
         T.firstArriveStamp[size_t(next)] = T.boardingStamp;
         return f;
     };
-    auto boards = [&](int32_t t) {
-        const int32_t next = nextStation(t);
-        return next >= 0 && firstTrainTo(next) == ti;
-    };
+    auto boardsFor = [&](int32_t next) { return next >= 0 && firstTrainTo(next) == ti; };
     // The groups waiting at s that take this train, highest record first:
     // every group waiting there is on the station's list (the checker holds
     // this), so the list filtered and sorted is the scan of every record.
@@ -130,10 +111,11 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     queue.clear();
     if (literal()) {
         for (int32_t t = size() - 1; t >= 0; --t)
-            if (isStation(t, s) && boards(t)) queue.push_back(t);
-    } else {
-        for (int16_t t : waitingList(s))
-            if (t >= 0 && tb().m_sdwC[size_t(t)] == kWaiting && boards(t)) queue.push_back(t);
+            if (isStation(t, s) && boardsFor(getNextRideStation(t))) queue.push_back(t);
+    } else if (size_t(s) < T.waiting.size()) {
+        const WaitingRide& w = T.waiting[size_t(s)];
+        for (size_t k = 0; k < w.m_swT.size(); ++k)
+            if (w.m_swT[k] >= 0 && boardsFor(w.next[k])) queue.push_back(w.m_swT[k]);
         std::sort(queue.begin(), queue.end(), std::greater<>());
     }
     for (int32_t t : queue) {
@@ -160,6 +142,7 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
         }
         tb().m_sdwC[size_t(t)] = -1 - ti;
         tb().m_sbTRI[size_t(t)] = int8_t(tb().m_sbTRI[size_t(t)] + 1);
+        tb().rideEnd[size_t(t)] = int16_t(getRouteStation(t));
         auto& r = ridersOf(ti);
         r.insert(std::lower_bound(r.begin(), r.end(), int16_t(t)), int16_t(t));
     }
@@ -174,7 +157,7 @@ void getOff(int32_t ti, int32_t t, int32_t s, int64_t& g, std::array<int64_t, 3>
     const int32_t np = getNP(t);
     out[0] += np;
     Train::removePassenger(ti, np);
-    if (nextStation(t) >= 0) {
+    if (getNextRideStation(t) >= 0) {
         // Changes trains here: waits, without joining anybody.
         tb().m_sdwC[size_t(t)] = kWaiting;
         addWaitingRide(s, t);
@@ -204,10 +187,11 @@ std::array<int64_t, 3> trainGetOff(int32_t ti, int32_t s) {
     // The riders list in ascending order, those who stay kept in place:
     // getting off touches no train's riders.
     auto& r = ridersOf(ti);
+    const std::vector<int16_t>& end = tb().rideEnd;
     size_t kept = 0;
     for (size_t k = 0; k < r.size(); ++k) {
         const int32_t t = r[k];
-        if (getRouteStation(t) != s) {
+        if (end[size_t(t)] != s) {
             r[kept++] = r[k];
             continue;
         }

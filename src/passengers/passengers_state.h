@@ -74,6 +74,9 @@ struct DestinationTables {
 // A station's waiting list: traveller numbers, -1 for holes.
 struct WaitingRide {
     std::vector<int16_t> m_swT;
+    // Beside each entry: the station the group rides to next (-1 none), fixed
+    // while it waits; boarding decides by it without reading the trip.
+    std::vector<int16_t> next;
     int64_t people = 0;    // the sum of the listed groups' people
     size_t firstHole = 0;  // no hole before this entry
 };
@@ -109,6 +112,9 @@ struct TravelerTables {
     std::vector<WaitingRide> waiting;  // per station record
     std::vector<int32_t> listSlot;     // each group's entry in its station's list (-1 none)
     std::vector<std::vector<int16_t>> riders;  // per train, ascending
+    // Each riding group's station to get off at, fixed while it rides (set
+    // where it boards; a record that does not ride holds whatever it last had).
+    std::vector<int16_t> rideEnd;
     // boarding's reused buffers: the queue, and the trains calling at two
     // stations
     std::vector<int32_t> queue;

@@ -26,6 +26,7 @@ void growTo(int32_t n) {
     tb().m_swNP.resize(size_t(n), 0);
     tb().base.resize(size_t(n), tb().clock);
     tb().due.resize(size_t(n), -1);
+    tb().rideEnd.resize(size_t(n), -1);
 }
 
 void follow(int32_t d, int32_t delta) {
@@ -152,6 +153,7 @@ void init() {
     tb().m_swNP.clear();
     tb().base.clear();
     tb().due.clear();
+    tb().rideEnd.clear();
     tb().heap.clear();
     tb().pending.clear();
     tb().deferred.clear();
@@ -208,6 +210,21 @@ int32_t getStationIndexEnd(int32_t t) {
     if (!isTrain(t)) return -1;
     const int32_t leg = Destination::getTI(getDI(t), getDTI(t));
     const int32_t e = Transfer::getRIEnd(leg);
+    return e >= Transfer::kStationRef ? e - Transfer::kStationRef : -1;
+}
+
+int32_t getNextRideStation(int32_t t) {
+    const TravelerTables& T = tb();
+    if (!inRange(t)) return -1;
+    const int32_t d = T.m_swDI[size_t(t)], dti = T.m_sbDTI[size_t(t)], j = T.m_sbTRI[size_t(t)] + 1;
+    const DestinationTables& D = destinationTables();
+    if (d < 0 || dti < 0 || dti >= Destination::kLegs || j < 0 || j >= Transfer::kListSize ||
+        size_t(d) * Destination::kLegs >= D.m_swaT.size())
+        return -1;
+    const int32_t leg = D.m_swaT[size_t(d) * Destination::kLegs + size_t(dti)];
+    const TransferTables& R = transferTables();
+    if (leg < 0 || size_t(leg) >= R.m_typ.size() || R.m_typ[size_t(leg)] != Transfer::kTrain) return -1;
+    const int32_t e = R.m_swaR[size_t(leg) * Transfer::kListSize + size_t(j)];
     return e >= Transfer::kStationRef ? e - Transfer::kStationRef : -1;
 }
 
@@ -278,8 +295,14 @@ void addWaitingRide(int32_t si, int32_t t) {
             break;
         }
     }
-    if (at == w->m_swT.size()) w->m_swT.push_back(int16_t(t));
-    else w->m_swT[at] = int16_t(t);
+    const int16_t next = int16_t(getNextRideStation(t));
+    if (at == w->m_swT.size()) {
+        w->m_swT.push_back(int16_t(t));
+        w->next.push_back(next);
+    } else {
+        w->m_swT[at] = int16_t(t);
+        w->next[at] = next;
+    }
     w->firstHole = at + 1;
     slotOf(t) = int32_t(at);
     w->people += getNP(t);
@@ -338,6 +361,7 @@ void renewTrainPassenger() {
         if (!Train::isValid(ti)) continue;
         Train::addPassenger(ti, getNP(t));
         tb().riders[size_t(ti)].push_back(int16_t(t));
+        tb().rideEnd[size_t(t)] = int16_t(getRouteStation(t));
     }
 }
 

@@ -71,6 +71,9 @@ int32_t getMerge(int32_t t);
 int32_t getRouteStation(int32_t t);
 int32_t getStationIndex(int32_t t, int32_t j);
 int32_t getStationIndexEnd(int32_t t);
+// The station after the group's place on its train leg (where a waiting
+// group rides to next), or -1.
+int32_t getNextRideStation(int32_t t);
 J_String getStationName(int32_t t, int32_t j);
 J_String getStationNameEnd(int32_t t);
 int32_t getTypeStart(int32_t t);

@@ -148,6 +148,11 @@ std::vector<std::string> checkTravellerInvariants() {
             if (!Train::isValid(ti) || !Train::isPlaced(ti))
                 out.push_back(rec("Traveler", t, "rides train " + std::to_string(ti) + ", which is not on the track"));
             else riders[ti] += Traveler::getNP(t);
+            if (travelerTables().rideEnd[size_t(t)] != Traveler::getRouteStation(t))
+                out.push_back(rec("Traveler", t, "is to get off at station " +
+                                                     std::to_string(travelerTables().rideEnd[size_t(t)]) +
+                                                     ", not at its leg's " +
+                                                     std::to_string(Traveler::getRouteStation(t))));
         }
     }
     for (int32_t d = 0; d < Destination::size(); ++d) {
@@ -157,10 +162,14 @@ std::vector<std::string> checkTravellerInvariants() {
     for (size_t si = 0; si < travelerTables().waiting.size(); ++si) {
         int64_t people = 0;
         std::set<int16_t> seen;
-        for (int16_t t : travelerTables().waiting[si].m_swT) {
+        const WaitingRide& w = travelerTables().waiting[si];
+        for (size_t k = 0; k < w.m_swT.size(); ++k) {
+            const int16_t t = w.m_swT[k];
             if (t < 0) continue;
             if (!seen.insert(t).second || !Traveler::isStation(t, int32_t(si)))
                 out.push_back(rec("Station", int32_t(si), "lists group " + std::to_string(t) + ", which does not wait there"));
+            else if (k >= w.next.size() || w.next[k] != Traveler::getNextRideStation(t))
+                out.push_back(rec("Station", int32_t(si), "lists group " + std::to_string(t) + " with another next station than its leg's"));
             people += Traveler::getNP(t);
         }
         if (people != travelerTables().waiting[si].people)

@@ -199,13 +199,15 @@ int64_t searchArrive(int32_t ti, int32_t fs, int32_t ts) {
 }
 
 namespace {
-// searchArrive over the loop's stations as DiaConnect keeps them (the same
+// searchArriveInLoop's answer for a train in service: the arrival at ts by
+// way of fs over the loop's stations as DiaConnect keeps them (the same
 // entries: a loop changes only with a touch), without a look-up per entry.
-int64_t searchArriveInLoop(int32_t ti, int32_t fs, int32_t ts, const std::vector<int16_t>& seq) {
-    if (!isService(ti) || fs == ts) return 0;
+int64_t arriveInLoopIfService(int32_t ti, int32_t fs, int32_t ts, const std::vector<int16_t>& seq) {
+    if (fs == ts || !hasRecord(ti)) return 0;
     const int32_t n = int32_t(seq.size());
     const int32_t c = cur(ti);
-    if (n <= 0 || c >= n) return 0;
+    // An entry before the first is a test run: not in service.
+    if (n <= 0 || c < 0 || c >= n) return 0;
     int32_t k = isMoving(ti) ? nextInLoop(c, n) : c;
     while (seq[size_t(k)] != fs) {
         k = nextInLoop(k, n);
@@ -224,6 +226,10 @@ int64_t searchArriveInLoop(int32_t ti, int32_t fs, int32_t ts, const std::vector
         if (st == fs) return 0;
     }
     return 0;
+}
+
+int64_t searchArriveInLoop(int32_t ti, int32_t fs, int32_t ts, const std::vector<int16_t>& seq) {
+    return isService(ti) ? arriveInLoopIfService(ti, fs, ts, seq) : 0;
 }
 
 // Examined from the highest number down; a later train replaces the choice
@@ -264,9 +270,11 @@ bool isFirstArrive(int32_t ti, int32_t fs, int32_t ts, std::vector<int32_t>& scr
     DiaConnect::trainsCallingAt(fs, ts, scratch);
     for (int32_t u : scratch) {
         if (u == ti) continue;
-        // Earlier, or as early and examined first (a higher number).
-        const int64_t t = searchArriveInLoop(u, fs, ts, DiaConnect::loopSequence(u));
-        if (t > 0 && (t < own || (t == own && u > ti))) return false;
+        // Earlier, or as early and examined first (a higher number). Most
+        // trains do not beat it: whether one is in service (a read of its
+        // record) is asked only of those that would.
+        const int64_t t = arriveInLoopIfService(u, fs, ts, DiaConnect::loopSequence(u));
+        if (t > 0 && (t < own || (t == own && u > ti)) && isService(u)) return false;
     }
     return true;
 }

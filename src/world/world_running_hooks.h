@@ -83,6 +83,7 @@ private:
     int64_t* timer(int64_t SimulationTimes::*field) {
         if (m_times == nullptr) return nullptr;
         ++m_times->hookCalls;
+        if (field == &SimulationTimes::wallBoarding) ++m_times->boardingCalls;
         return &(m_times->*field);
     }
 

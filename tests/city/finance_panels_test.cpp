@@ -40,7 +40,7 @@ TEST(FinancePanels, FundWindowFollowsTheDisplayUnit) {
         x.la(LA_ASSET_TRACK_M) = 1234;
         x.f.putBalanceName();
         x.f.setFund(-5);
-        const FundPanel& p = x.f.state().fund;
+        const FundPanel& p = x.f.state().fundPanel();
         EXPECT_EQ(p.rows[0].toUtf8(), "現金");
         EXPECT_EQ(p.rows[1].toUtf8(), blanks(13) + "-5");
         EXPECT_EQ(p.rows[3].toUtf8(), blanks(10) + "1,234");
