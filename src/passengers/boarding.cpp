@@ -94,8 +94,9 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     // Only whether this train is the first to the next station counts: the
     // search stops at the first train that beats it (none is searched when
     // its own loop does not take it there).
+    const bool lit = literal();
     auto firstTrainTo = [&](int32_t next) {
-        if (literal()) return Train::searchFirstArrive(s, next);
+        if (lit) return Train::searchFirstArrive(s, next);
         if (next >= int32_t(T.firstArrive.size())) return Train::searchFirstArrive(s, next);
         if (T.firstArriveStamp[size_t(next)] == T.boardingStamp) return T.firstArrive[size_t(next)];
         const int32_t f = Train::isFirstArrive(ti, s, next, T.callingTrains) ? ti : -1;
@@ -109,7 +110,7 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     // this), so the list filtered and sorted is the scan of every record.
     std::vector<int32_t>& queue = tb().queue;
     queue.clear();
-    if (literal()) {
+    if (lit) {
         for (int32_t t = size() - 1; t >= 0; --t)
             if (isStation(t, s) && boardsFor(getNextRideStation(t))) queue.push_back(t);
     } else if (size_t(s) < T.waiting.size()) {

@@ -99,6 +99,16 @@ bool anyLoopCalls(int32_t st0, int32_t st1) {
     return ix().pairs[size_t(st0) * kStations + size_t(st1)] > 0;
 }
 
+bool loopCallsAt(int32_t ti, int32_t st) {
+    if (ti < 0 || ti >= Train::m_max) return false;
+    if (!inRange(st)) {
+        const std::vector<int16_t>& s = loopSequence(ti);
+        return std::find(s.begin(), s.end(), st) != s.end();
+    }
+    flush();
+    return (ix().trainsAt[size_t(st) * kWords + size_t(ti) / 64] >> (ti % 64) & 1) != 0;
+}
+
 std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1) {
     std::vector<int32_t> out;
     trainsCallingAt(st0, st1, out);

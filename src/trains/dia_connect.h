@@ -18,6 +18,9 @@ uint64_t version();
 
 // Some train in service calls at both stations (yards not excluded here).
 bool anyLoopCalls(int32_t st0, int32_t st1);
+// Whether train ti's loop (a train in service) calls at station st: the
+// stations of loopSequence(ti), without walking it.
+bool loopCallsAt(int32_t ti, int32_t st);
 // Trains whose loop calls at both stations, highest record first.
 std::vector<int32_t> trainsCallingAt(int32_t st0, int32_t st1);
 // The same into out (cleared first), for callers that reuse a buffer.

@@ -263,6 +263,8 @@ int32_t searchFirstArrive(int32_t fs, int32_t ts) {
 
 bool isFirstArrive(int32_t ti, int32_t fs, int32_t ts, std::vector<int32_t>& scratch) {
     if (fs == ts) return false;
+    // Mostly asked of stations the train's loop does not reach at all.
+    if (!DiaConnect::loopCallsAt(ti, ts)) return false;
     // A positive answer means ti's loop calls at both, so ti is among the
     // trains searchFirstArrive examines.
     const int64_t own = searchArriveInLoop(ti, fs, ts, DiaConnect::loopSequence(ti));
