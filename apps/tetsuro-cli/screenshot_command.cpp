@@ -266,7 +266,8 @@ int runScreenshot(std::span<const char* const> args) {
         const int64_t ry = int64_t(Map::m_my.get()) * ms, rx = int64_t(Map::m_mx.get()) * ms;
         const MapView v0 = world.map().view();
         const std::array<int64_t, 2> cur = at ? *at : std::array<int64_t, 2>{v0.cy, v0.cx};
-        for (const auto& [name, pt] : {std::pair{"--at", std::optional(cur)}, std::pair{"--first", first}}) {
+        const char* atName = at ? "--at" : "the cursor's default place, the view centre,";
+        for (const auto& [name, pt] : {std::pair{atName, std::optional(cur)}, std::pair{"--first", first}}) {
             if (pt && ((*pt)[0] < 0 || (*pt)[0] >= ry || (*pt)[1] < 0 || (*pt)[1] >= rx)) {
                 r.error(std::string(name) + " " + std::to_string((*pt)[0]) + "," + std::to_string((*pt)[1]) +
                         " is off the map (0..." + std::to_string(ry - 1) + ", 0..." + std::to_string(rx - 1) + ")");
