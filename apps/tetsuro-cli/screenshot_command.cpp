@@ -12,6 +12,8 @@
 #include "game/game_clock.h"
 #include "game/headless_game.h"
 #include "game/main_canvas.h"
+#include "construction/track_tool.h"
+#include "map/map.h"
 #include "map/map_controller.h"
 #include "support/atomic_file.h"
 #include "ui/graphics_soft.h"
@@ -20,6 +22,7 @@
 #include "world/headless_world.h"
 #include "world/timed_actions.h"
 #include "world/world_file.h"
+#include "world/world_view_hooks.h"
 
 namespace tetsuro::cli {
 
@@ -45,6 +48,18 @@ const char kUsage[] =
     "                    off: grid, block, track_type, names, passengers, train_no,\n"
     "                    riders (default: as the game boots)\n"
     "  --primitives LOG  also write the drawing calls of the picture as JSON Lines\n"
+"  --cursor C        show a cursor: map (the mesh square) or track (the cross-hairs\n"
+"                    and the [x,y,z] readout)\n"
+"  --at Y,X          where the cursor stands, real units (dm) on the map; the map\n"
+"                    cursor takes the mesh there (default: the view centre)\n"
+"  --first Y,X       the first point of a two-point selection, real units (dm) on\n"
+"                    the map (the map cursor takes the mesh there), with\n"
+"  --kind K          what is being selected, drawn as its preview between the\n"
+"                    first point and the cursor. Track cursor: 0 ground track,\n"
+"                    1 elevated, 2 tunnel, 100 land purchase, 101 land sale,\n"
+"                    210 track type change, 300 platform, 301 platform removal.\n"
+"                    Map cursor: 100 land purchase, 101 land sale, 200 track\n"
+"                    removal, 400 terrain, 500 road, 501 road removal.\n"
     "  --out FILE        the PNG to write\n"
     "\n"
     "Exit status: 0 written, 1 a bad world file or a file that cannot be written,\n"
@@ -63,6 +78,16 @@ bool parseSize(const std::string& s, int64_t& w, int64_t& h) {
     return true;
 }
 
+// "Y,X" in real units, each within int32.
+std::optional<std::array<int64_t, 2>> parseYX(const std::string& s) {
+    const size_t comma = s.find(',');
+    if (comma == std::string::npos) return std::nullopt;
+    auto y = parseInt64(std::string_view(s).substr(0, comma));
+    auto x = parseInt64(std::string_view(s).substr(comma + 1));
+    if (!y || !x || *y < INT32_MIN || *y > INT32_MAX || *x < INT32_MIN || *x > INT32_MAX) return std::nullopt;
+    return std::array<int64_t, 2>{*y, *x};
+}
+
 struct Switch {
     const char* name;
     int slot;
@@ -77,7 +102,9 @@ int runScreenshot(std::span<const char* const> args) {
     int64_t hours = 0, w = 854, h = 480, scale = -1;
     std::optional<std::array<int64_t, 2>> center;
     std::optional<std::vector<int>> show;
-    std::string worldFile, out, primitives, mode = "map";
+    std::optional<std::array<int64_t, 2>> at, first;
+    std::optional<int> kind;
+    std::string worldFile, out, primitives, mode = "map", cursor;
     while (!r.done()) {
         std::string_view a = r.next();
         bool ok = true;
@@ -110,14 +137,33 @@ int runScreenshot(std::span<const char* const> args) {
         } else if (a == "--center") {
             std::string s;
             ok = r.value(a, s);
-            const size_t comma = s.find(',');
-            auto y = comma == std::string::npos ? std::nullopt : parseInt64(std::string_view(s).substr(0, comma));
-            auto x = comma == std::string::npos ? std::nullopt : parseInt64(std::string_view(s).substr(comma + 1));
-            if (ok && (!y || !x || *y < INT32_MIN || *y > INT32_MAX || *x < INT32_MIN || *x > INT32_MAX)) {
+            if (ok && !(center = parseYX(s))) {
                 r.error("--center '" + s + "' is not Y,X in real units");
                 return 2;
             }
-            if (ok) center = std::array<int64_t, 2>{*y, *x};
+        } else if (a == "--cursor") {
+            ok = r.value(a, cursor);
+            if (ok && cursor != "map" && cursor != "track") {
+                r.error("--cursor must be map or track");
+                return 2;
+            }
+        } else if (a == "--at" || a == "--first") {
+            std::string s;
+            ok = r.value(a, s);
+            auto& dest = a == "--at" ? at : first;
+            if (ok && !(dest = parseYX(s))) {
+                r.error(std::string(a) + " '" + s + "' is not Y,X in real units");
+                return 2;
+            }
+        } else if (a == "--kind") {
+            std::string s;
+            ok = r.value(a, s);
+            auto k = ok ? parseInt64(s) : std::nullopt;
+            if (ok && (!k || *k < INT32_MIN || *k > INT32_MAX)) {
+                r.error("--kind '" + s + "' is not a number");
+                return 2;
+            }
+            if (ok) kind = int(*k);
         } else if (a == "--show") {
             std::string s;
             ok = r.value(a, s);
@@ -148,6 +194,19 @@ int runScreenshot(std::span<const char* const> args) {
     }
     if (out.empty()) {
         r.error("--out FILE.png is required");
+        return 2;
+    }
+    if (cursor.empty() && (at || first || kind)) {
+        r.error("--at, --first and --kind need --cursor map|track");
+        return 2;
+    }
+    if (first.has_value() != kind.has_value()) {
+        r.error("--first and --kind go together");
+        return 2;
+    }
+    if (kind && !(cursor == "track" ? isTrackCursorKind(*kind) : isMapCursorKind(*kind))) {
+        r.error("--kind " + std::to_string(*kind) + " is not a selection of the " + cursor + " cursor (" +
+                (cursor == "track" ? "0, 1, 2, 100, 101, 210, 300, 301" : "100, 101, 200, 400, 500, 501") + ")");
         return 2;
     }
 
@@ -201,6 +260,33 @@ int runScreenshot(std::span<const char* const> args) {
         slots.m_sdwa[SDWA_VIEW_X] = int32_t((*center)[1]);
     }
     world.map().setPutArea();
+    if (!cursor.empty()) {
+        // The cursor and the first point as the input dispatch leaves them.
+        const int64_t ms = std::max<int64_t>(Map::m_ms, 1);
+        const int64_t ry = int64_t(Map::m_my.get()) * ms, rx = int64_t(Map::m_mx.get()) * ms;
+        const MapView v0 = world.map().view();
+        const std::array<int64_t, 2> cur = at ? *at : std::array<int64_t, 2>{v0.cy, v0.cx};
+        const char* atName = at ? "--at" : "the cursor's default place, the view centre,";
+        for (const auto& [name, pt] : {std::pair{atName, std::optional(cur)}, std::pair{"--first", first}}) {
+            if (pt && ((*pt)[0] < 0 || (*pt)[0] >= ry || (*pt)[1] < 0 || (*pt)[1] >= rx)) {
+                r.error(std::string(name) + " " + std::to_string((*pt)[0]) + "," + std::to_string((*pt)[1]) +
+                        " is off the map (0..." + std::to_string(ry - 1) + ", 0..." + std::to_string(rx - 1) + ")");
+                return 2;
+            }
+        }
+        const bool track = cursor == "track";
+        canvas.m_bCursorR = track ? 1 : 0;
+        canvas.m_bCursorM = track ? 0 : 1;
+        slots.m_sdwa[SDWA_TRACK_Y] = int32_t(cur[0]);
+        slots.m_sdwa[SDWA_TRACK_X] = int32_t(cur[1]);
+        slots.m_sdwa[SDWA_TRACK_Z] = TrackTool::pointHeight(cur[0], cur[1]);
+        slots.m_swa[SWA_CURSOR_MY] = int16_t(cur[0] / ms);
+        slots.m_swa[SWA_CURSOR_MX] = int16_t(cur[1] / ms);
+        if (first) {
+            const int64_t div = track ? 1 : ms;
+            world.view().setFirstPoint(canvas, *kind, int32_t((*first)[0] / div), int32_t((*first)[1] / div));
+        }
+    }
 
     Graphics_Soft g{int(h), int(w)};
     const auto t0 = std::chrono::steady_clock::now();

@@ -828,23 +828,47 @@ void MapRenderer::selection(Ctx& c) {
     }
 }
 
+void MapRenderer::provisional(Ctx& c, const ProvisionalPiece& p) {
+    // The highlight style's segment form: track-view style in the track view.
+    segment(c, p.fy, p.fx, p.ty, p.tx, p.colour, p.elevated, c.f.mode == 0);
+    gridMarks(c, p.fy, p.fx, p.ty, p.tx);
+}
+
+void MapRenderer::regionMeshes(Ctx& c, std::span<const int32_t> meshes) {
+    c.vg.setColor(kRegionColour);
+    for (size_t k = 0; k + 1 < meshes.size(); k += 2)
+        c.g.drawRect(c.f.view.getSXfromMX(meshes[k + 1]), c.f.view.getPYfromMY(meshes[k]) - c.bs, c.bs, c.bs);
+}
+
+void MapRenderer::realRect(Ctx& c, const std::array<int64_t, 4>& q) {
+    c.vg.setColor(kRegionColour);
+    const int64_t y0 = c.py(q[0]), x0 = c.px(q[1]), y1 = c.py(q[2]), x1 = c.px(q[3]);
+    c.g.drawRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
+void MapRenderer::putRail(const MapFrame& f, Graphics& g, const ProvisionalPiece& p) {
+    if (f.mode >= 2 || f.view.height <= 0 || f.view.width <= 0) return;
+    Ctx c(f, g);
+    provisional(c, p);
+}
+
+void MapRenderer::selectRegion(const MapFrame& f, Graphics& g, std::span<const int32_t> meshes) {
+    if (f.mode >= 2 || f.view.height <= 0 || f.view.width <= 0) return;
+    Ctx c(f, g);
+    regionMeshes(c, meshes);
+}
+
+void MapRenderer::selectRegionR(const MapFrame& f, Graphics& g, const std::array<int64_t, 4>& rect) {
+    if (f.mode >= 2 || f.view.height <= 0 || f.view.width <= 0) return;
+    Ctx c(f, g);
+    realRect(c, rect);
+}
+
 void MapRenderer::overlays(Ctx& c) {
-    if (c.f.provisional) {
-        // The highlight style's segment form: track-view style in the track view.
-        const ProvisionalPiece& p = *c.f.provisional;
-        segment(c, p.fy, p.fx, p.ty, p.tx, p.colour, p.elevated, c.f.mode == 0);
-        gridMarks(c, p.fy, p.fx, p.ty, p.tx);
-    }
+    if (c.f.provisional) provisional(c, *c.f.provisional);
     if (c.f.region) {
-        const RegionOverlay& r = *c.f.region;
-        c.vg.setColor(kRegionColour);
-        if (r.realRect) {
-            const auto& q = *r.realRect;
-            const int64_t y0 = c.py(q[0]), x0 = c.px(q[1]), y1 = c.py(q[2]), x1 = c.px(q[3]);
-            c.g.drawRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
-        }
-        for (size_t k = 0; k + 1 < r.meshes.size(); k += 2)
-            c.g.drawRect(c.f.view.getSXfromMX(r.meshes[k + 1]), c.f.view.getPYfromMY(r.meshes[k]) - c.bs, c.bs, c.bs);
+        if (c.f.region->realRect) realRect(c, *c.f.region->realRect);
+        regionMeshes(c, c.f.region->meshes);
     }
     if (c.f.arrow) {
         const ArrowOverlay& a = *c.f.arrow;

@@ -35,6 +35,15 @@ public:
     // The cars drawn by the last draw, in drawing order.
     const std::vector<PickOutline>& outlines() const { return m_outlines; }
 
+    // The overlays of track work on their own, over a picture of the frame
+    // f already drawn (the cursors draw them after the panels): the
+    // provisional track with its grid marks, the qualifying meshes of a
+    // region walk ((my, mx) pairs) and the outline of a real rectangle
+    // (fy, fx, ty, tx). Nothing in the 3D modes.
+    void putRail(const MapFrame& f, Graphics& g, const ProvisionalPiece& p);
+    void selectRegion(const MapFrame& f, Graphics& g, std::span<const int32_t> meshes);
+    void selectRegionR(const MapFrame& f, Graphics& g, const std::array<int64_t, 4>& rect);
+
 private:
     struct Ctx;
     void background(Ctx& c);
@@ -49,6 +58,9 @@ private:
     void trackGrid(Ctx& c);
     void selection(Ctx& c);
     void overlays(Ctx& c);
+    void provisional(Ctx& c, const ProvisionalPiece& p);
+    void regionMeshes(Ctx& c, std::span<const int32_t> meshes);
+    void realRect(Ctx& c, const std::array<int64_t, 4>& q);
 
     // What a list-style piece draws: its end pixels, its structure flag and
     // its colours.

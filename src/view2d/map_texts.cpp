@@ -47,6 +47,14 @@ CoordinateWindows layoutCoordinateR(const CoordinateReadout& r, int clientWidth,
     return w;
 }
 
+CoordinateWindows layoutCoordinateM(int64_t my, int64_t mx, int clientWidth, int fontSize, int rowY) {
+    CoordinateWindows w;
+    w.text = "(" + std::to_string(mx) + "," + std::to_string(my) + ")";
+    w.left = clientWidth - int64_t(fontSize) * int64_t(w.text.size()) / 2;
+    w.top = rowY;
+    return w;
+}
+
 void putCoordinateR(VelGrph& g, const DJFont& font, const CoordinateWindows& w) {
     g.setFont(&font);
     g.drawStringEx(J_String(w.text.c_str()), w.left, w.top, 0, 0, 0xFFFFFF, 0x000000);

@@ -57,4 +57,8 @@ CoordinateWindows layoutCoordinateR(const CoordinateReadout& r, int clientWidth,
 // Draws them: white on a black box, in the given font.
 void putCoordinateR(VelGrph& g, const DJFont& font, const CoordinateWindows& w);
 
+// The map cursor's readout "(column,row)" of its mesh, right-aligned on
+// the readout row as the track cursor's is.
+CoordinateWindows layoutCoordinateM(int64_t my, int64_t mx, int clientWidth, int fontSize, int rowY);
+
 }  // namespace tetsuro::view2d

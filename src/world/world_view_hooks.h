@@ -33,7 +33,38 @@ struct MapTools {
         int32_t y = 0, x = 0, w = 0, v = 0, s = 0;
     };
     std::optional<Region> region;
+    // The first point of a two-point command and the kind of selection
+    // pending: meshes for the map cursor's commands, real units for the
+    // track cursor's (z: the height there). While it is set, the drag's
+    // cursor end and the region's far corner follow the active cursor at
+    // every frame. The cursors themselves are the game state's
+    // (MainCanvas::m_bCursorR / m_bCursorM, SDWA_TRACK_Y/X/Z,
+    // SWA_CURSOR_MY/MX).
+    struct FirstPoint {
+        int32_t y = 0, x = 0, z = 0;
+        int kind = 0;
+    };
+    std::optional<FirstPoint> first;
 };
+
+// The kinds of a pending selection.
+enum PendingKind : int {
+    kPendingGroundTrack = 0,
+    kPendingElevatedTrack = 1,
+    kPendingTunnel = 2,
+    kPendingLandPurchase = 100,
+    kPendingLandSale = 101,
+    kPendingTrackRange = 200,
+    kPendingTrackType = 210,
+    kPendingPlatform = 300,
+    kPendingPlatformRemoval = 301,
+    kPendingTerrain = 400,
+    kPendingRoad = 500,
+    kPendingRoadRemoval = 501,
+};
+// The kinds each cursor takes a first point for.
+bool isTrackCursorKind(int kind);
+bool isMapCursorKind(int kind);
 
 // What the last frame worked out for the tools.
 struct MapToolResults {
@@ -60,13 +91,22 @@ public:
     void layout(MainCanvas& c) override { m_fonts.initFont(c); }
     void put3DCreate(MainCanvas&, int) override {}
     // In play: the map (prepareMapFrame, then the renderer), then the
-    // status line.
+    // status line, then the cursors: the track cursor if active, else the
+    // map cursor, each with its readout and the preview of what is
+    // pending; with neither, a track drag's provisional track.
     void execPaintMain(MainCanvas& c, Graphics& g) override;
+    // Sets the first point of a selection of this kind at (y, x) for the
+    // active cursor (the track cursor when m_bCursorR is set: real units,
+    // else meshes), and with it the track drag (kinds 0, 1, 2) or the
+    // region walk (100 and 101; 200 and 400 on the map cursor) it starts.
+    void setFirstPoint(MainCanvas& c, int kind, int32_t y, int32_t x);
+    void clearFirstPoint();
     // Everything drawing needs, before it: a locked view follows its
     // object, the track drag is proposed (through the construction's
     // cache), the region tool's meshes are walked (cached by corners, mode
     // and map versions), the drawing list follows the view. Then the frame
-    // of the current view. Not called while tools().noPutMap is set.
+    // of the current view. A proposal puts the track cursor's height at its
+    // end. Not called while tools().noPutMap is set.
     view2d::MapFrame prepareMapFrame(MainCanvas& c);
     // The same for another view than the game's (benchmarks, tests).
     view2d::MapFrame prepareMapFrame(MainCanvas& c, const MapView& view);
@@ -81,6 +121,7 @@ public:
     bool loadResource(MainCanvas&) override { return true; }
 
 private:
+    void putCursors(MainCanvas& c, Graphics& g, const view2d::MapFrame& f);
     MapViewHooks m_map;
     ui::CanvasFonts m_fonts;
     MapController* m_controller = nullptr;

@@ -308,6 +308,7 @@ TEST(MapRenderer, ALockedViewFollowsTheTrainAndALostTravellerEndsItsLock) {
     s.paint(g);
     EXPECT_EQ(tools.lock.kind, CursorLock::Kind::None);
     EXPECT_TRUE(tools.lock.mapCursor);
+    EXPECT_EQ(s.canvas().m_bCursorM, 1);
     EXPECT_EQ(slots.m_sdwa[SDWA_VIEW_X], c[1]);
 }
 
@@ -409,6 +410,142 @@ TEST(MapRenderer, DrawingListFollowsTheViewToTheScreenEdges) {
     ASSERT_EQ(Rail::getPutList().size(), size_t(Rail::kPutListStride));
     EXPECT_EQ(Rail::getPutList()[4], 2000);
     EXPECT_TRUE(checkRailInvariants().empty());
+}
+
+// The drawing calls' position of the first text line that starts with s
+// (ASCII), or -1.
+long textAt(const std::vector<std::string>& lines, const std::string& s) {
+    std::string cps;
+    for (char ch : s) cps += (cps.empty() ? "" : ",") + std::to_string(int(ch));
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("\"text\":[" + cps) != std::string::npos) return long(i);
+    return -1;
+}
+
+// The shuttle with a cursor at (y, x) real units: the track cursor, or the
+// map cursor on the mesh there.
+struct CursorShuttle : Shuttle {
+    CursorShuttle(bool track, int32_t y, int32_t x) : Shuttle(example("shuttle.json")) {
+        canvas().m_bCursorR = track;
+        canvas().m_bCursorM = !track;
+        auto& slots = canvas().slots();
+        slots.m_sdwa[SDWA_TRACK_Y] = y;
+        slots.m_sdwa[SDWA_TRACK_X] = x;
+        slots.m_swa[SWA_CURSOR_MY] = int16_t(y / 100);
+        slots.m_swa[SWA_CURSOR_MX] = int16_t(x / 100);
+    }
+    WorldViewHooks& view() { return w->world().view(); }
+    MapView mapView() { return w->world().map().view(); }
+};
+
+TEST(MapCursors, ATrackDragShowsItsMarksProvisionalTrackAndDistanceOverTheStatusLine) {
+    CursorShuttle s(true, 3000, 16000);
+    s.view().setFirstPoint(s.canvas(), kPendingGroundTrack, 3000, 12000);
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    const TrackProposal& p = s.view().toolResults().proposal;
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p.end.x, 16000);
+    EXPECT_EQ(s.canvas().slots().m_sdwa[SDWA_TRACK_Z], p.end.z);  // the cursor height is E's
+    const MapView v = s.mapView();
+    const int x = v.getSXfromRX(16000), y = v.getPYfromRY(3000), fx = v.getSXfromRX(12000);
+    // The cursor's squares of 9 and 7 (its 5 lies under the provisional
+    // track, drawn after the marks) and the first point's 11, 9, 7, probed
+    // at their top-left corners.
+    struct Mark {
+        int centre, half, colour;
+    };
+    const Mark marks[] = {{x, 4, 0x000000}, {x, 3, 0xFFFFFF},
+                          {fx, 5, 0xFF0000}, {fx, 4, 0x000000}, {fx, 3, 0xFF0000}};
+    for (const Mark& m : marks) EXPECT_EQ(rgb(g, m.centre - m.half, y - m.half), m.colour) << m.centre << " " << m.half;
+    // Cross-hairs across the screen; the provisional track from the first point on.
+    EXPECT_EQ(rgb(g, 20, y), 0xFFFFFF);
+    EXPECT_EQ(rgb(g, x, y + 30), 0xFFFFFF);
+    EXPECT_GE(count(g, 0xFFFF00, fx + 8, y - 12, x - 8, y + 12), 1);
+    EXPECT_EQ(count(g, 0xFFFF00, 0, y - 12, fx - 8, y + 12), 0);
+    // The readout with the 400 m distance in front, drawn after the status line.
+    ui::RecordingSurface rec;
+    s.paint(rec);
+    const long readout = textAt(rec.lines(), "400.0 [1600,300,");
+    EXPECT_GT(readout, 0);
+    long status = -1;  // the status line's speed ("ゲームスピード")
+    for (size_t i = 0; i < rec.lines().size() && status < 0; ++i)
+        if (rec.lines()[i].find("\"text\":[12466,") != std::string::npos) status = long(i);
+    EXPECT_GT(status, 0);
+    EXPECT_LT(status, readout);
+    // Without the first point: no distance, no provisional track.
+    s.view().clearFirstPoint();
+    s.paint(g);
+    rec.clear();
+    s.paint(rec);
+    EXPECT_EQ(textAt(rec.lines(), "400.0"), -1);
+    EXPECT_GT(textAt(rec.lines(), "[1600,300,"), 0);
+    EXPECT_EQ(count(g, 0xFFFF00, fx + 8, y - 12, x - 8, y + 12), 0);
+}
+
+TEST(MapCursors, TheMapCursorFramesItsMeshAndOutlinesAPurchaseRegion) {
+    CursorShuttle s(false, 4550, 19550);  // mesh (45, 195)
+    auto& slots = s.canvas().slots();
+    for (int scale = 1; scale < 200 && s.mapView().blockSize != 8; ++scale) {
+        slots.m_swa[SWA_VIEW_SCALE] = int16_t(scale);
+        s.w->world().map().renewBlockSize(0);
+    }
+    slots.m_sdwa[SDWA_VIEW_Y] = 4500;
+    slots.m_sdwa[SDWA_VIEW_X] = 19500;
+    const MapView v = s.mapView();
+    ASSERT_EQ(v.blockSize, 8);
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    // Black 2 pixels outside, white 1 outside, black on the mesh edge.
+    const int x = v.getSXfromMX(195), y = v.getPYfromMY(45) - 8;
+    const int expected[] = {0x000000, 0xFFFFFF, 0x000000};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(rgb(g, x - 2 + k, y - 2 + k), expected[k]) << k;
+        EXPECT_EQ(rgb(g, x + 9 - k, y + 9 - k), expected[k]) << k;
+    }
+    EXPECT_NE(rgb(g, x + 3, y + 3), 0x000000);  // the mesh itself is not filled
+    // The first point two meshes up and left: the purchasable meshes
+    // between it and the cursor are outlined.
+    s.view().setFirstPoint(s.canvas(), kPendingLandPurchase, 43, 193);
+    ui::RecordingSurface rec;
+    s.paint(rec);
+    const RegionQuery* q = s.view().toolResults().region;
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->meshes.size(), size_t(2 * 9));  // vacant land all round
+    size_t outlines = 0;
+    for (const std::string& l : rec.lines())
+        outlines += l.find("\"op\":\"drawRect\"") != std::string::npos &&
+                    l.find("\"w\":8,\"h\":8") != std::string::npos &&
+                    l.find("\"colour\":" + std::to_string(0x666666)) != std::string::npos;
+    EXPECT_EQ(outlines, 9u);
+    EXPECT_GT(textAt(rec.lines(), "(195,45)"), 0);
+    s.paint(g);
+    EXPECT_EQ(rgb(g, v.getSXfromMX(194) + 4, v.getPYfromMY(44) - 8), 0x666666);
+}
+
+TEST(MapCursors, ATrackTypeChangeOutlinesTheRectangleBetweenItsPoints) {
+    CursorShuttle s(true, 3000, 16000);
+    s.view().setFirstPoint(s.canvas(), kPendingTrackType, 2000, 12000);
+    Graphics_Soft g{480, 854};
+    s.paint(g);
+    const MapView v = s.mapView();
+    const int x = v.getSXfromRX(16000), y = v.getPYfromRY(3000), fx = v.getSXfromRX(12000),
+              fy = v.getPYfromRY(2000);
+    EXPECT_EQ(rgb(g, (x + fx) / 2, y), 0x666666);   // over the cross-hair
+    EXPECT_EQ(rgb(g, fx, (y + fy) / 2), 0x666666);
+    EXPECT_EQ(count(g, 0xFFFF00), 0);  // nothing proposed
+}
+
+TEST(MapCursors, TextLevelTwoHidesTheTrackCursor) {
+    CursorShuttle s(true, 3000, 16000);
+    ui::RecordingSurface shown, hidden, none;
+    s.paint(shown);
+    s.canvas().m_iPutChar = 2;
+    s.paint(hidden);
+    s.canvas().m_bCursorR = 0;
+    s.paint(none);
+    EXPECT_EQ(hidden.lines(), none.lines());
+    EXPECT_NE(shown.lines(), none.lines());
 }
 
 }  // namespace
