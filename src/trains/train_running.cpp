@@ -280,6 +280,9 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
         if (Train::m_SP[i] > L) Train::m_SP[i] = static_cast<int32_t>(L);
         int costMul = 0;
         Run& r = runFor(ti, L, costMul);
+        // The lazy stepper may run past the end of acceleration inside the
+        // move (runThrough): the ticks up to it.
+        const int64_t toLimit = costMul == 2 ? ceilDiv(L - Train::m_SP[i], r.motion.a) : k;
         const int64_t from = Running::distanceAt(r.motion, r.tau);
         r.tau += k;
         const int64_t dist = Running::distanceAt(r.motion, r.tau) - from;
@@ -294,7 +297,21 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
             }
         }
         Train::m_SP[i] = static_cast<int32_t>(sp);
-        cost = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti)) * costMul * k;
+        const int64_t rate = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti));
+        cost = rate * costMul * k;
+        if (toLimit < k) {
+            // Past the end of acceleration: the ticks up to it at the
+            // accelerating rate and the rest at the steady one, charged as
+            // two steps would be; the run from there on is the steady one
+            // those steps would have left.
+            if (const int64_t first = rate * costMul * toLimit; first > 0) {
+                Timer timer(m_profiling, m_stats.nsCosts);
+                m_finance.addExpense(ti, first);
+            }
+            cost = rate * (k - toLimit);
+            r.motion = Running::Motion{L, 0, 0};
+            r.tau = k - toLimit;
+        }
         if (dist > 0) m_moved[i] = 1;
         if (Train::advance(ti, dist)) event = true;
         // The stop point has been counted down all along; at the end of the
@@ -639,11 +656,27 @@ bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
     return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
 }
 
+bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
+    const size_t i = at(ti);
+    const int64_t L = limit(ti);
+    int costMul = 0;
+    const Run& r = runFor(ti, L, costMul);
+    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - Running::distanceAt(r.motion, r.tau);
+    const int64_t hp = Train::headPos(ti) - moved;
+    const int64_t np = Train::m_NP[i] - moved;
+    const int64_t d = std::min(hp, np);
+    if (d <= 0 || ceilDiv(d, L) > k - c) return false;
+    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, L).next >= 0;
+}
+
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
     // Reaching the limit on the way (boundFor runs past it when nothing is
     // decided there): the move up to it first, as the literal stepper's
     // step, then steady running for the rest.
     if (const int64_t c = ticksToLimit(ti); c > 0 && c < k) {
+        // One move does, unless the rest crosses plain rail ends or the
+        // call ends here (then the bound is worked out at the limit too).
+        if (!m_settling && !reachesPlainJointPastLimit(ti, c, k)) return advanceOne(ti, k);
         if (advanceOne(ti, c)) return true;  // not reached: boundFor stops short of any decision
         k -= c;
         // Brought up to date at the end of a call: the cached bound and run

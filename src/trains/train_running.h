@@ -174,6 +174,9 @@ private:
     // Ticks until a train accelerating to its limit reaches it, where
     // nothing is decided (not creeping); 0 when it is not so accelerating.
     int64_t ticksToLimit(int32_t ti);
+    // Whether a train reaching its limit c ticks on then reaches a plain
+    // rail end by k.
+    bool reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k);
     bool reachesPlainJoint(int32_t ti, int64_t k);
     // One train through k ticks across the plain rail ends on its way; true
     // when it reached a decision point at the end.
