@@ -671,11 +671,10 @@ bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
 
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
     // Reaching the limit on the way (boundFor runs past it when nothing is
-    // decided there): the move up to it first, as the literal stepper's
-    // step, then steady running for the rest.
+    // decided there): one move across it (advanceOne), unless the rest
+    // crosses plain rail ends or the call ends here; then the move up to it
+    // first, as the literal stepper's step, and steady running for the rest.
     if (const int64_t c = ticksToLimit(ti); c > 0 && c < k) {
-        // One move does, unless the rest crosses plain rail ends or the
-        // call ends here (then the bound is worked out at the limit too).
         if (!m_settling && !reachesPlainJointPastLimit(ti, c, k)) return advanceOne(ti, k);
         if (advanceOne(ti, c)) return true;  // not reached: boundFor stops short of any decision
         k -= c;
