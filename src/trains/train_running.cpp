@@ -89,6 +89,9 @@ int64_t nextWayChange(int32_t end, int64_t since) {
     return kNever;
 }
 
+// Defined with the corridors below.
+int64_t corridorTicks(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds, int64_t v);
+
 }  // namespace
 
 const char* runningEventName(RunningEventKind kind) {
@@ -123,6 +126,7 @@ int64_t TrainRunner::recordTime() { return floorMod(clock(), kWeekTicks); }
 void TrainRunner::fitTables() {
     const size_t n = static_cast<size_t>(Train::size());
     if (m_run.size() != n) m_run.resize(n);
+    if (m_limit.size() != n) m_limit.resize(n, 0);
     if (m_moved.size() != n) m_moved.resize(n, 0);
     if (m_refusedAt.size() != n) m_refusedAt.resize(n, -1);
     if (m_refusedAtJunction.size() != n) m_refusedAtJunction.resize(n, -1);
@@ -131,6 +135,14 @@ void TrainRunner::fitTables() {
 void TrainRunner::invalidate(int32_t ti) {
     Train::m_iNextCount[at(ti)] = 0;
     m_run[at(ti)].valid = false;
+    m_limit[at(ti)] = 0;
+}
+
+int64_t TrainRunner::limit(int32_t ti) {
+    if (m_literal) return Train::getMaxSP_um(ti);
+    int64_t& L = m_limit[at(ti)];
+    if (L == 0) L = Train::getMaxSP_um(ti);
+    return L;
 }
 
 TrainRunner::Run& TrainRunner::runFor(int32_t ti, int64_t L, int& costMul) {
@@ -160,7 +172,7 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
     const size_t i = at(ti);
     if (Train::m_iNextCount[i] > 0) return std::min<int64_t>(cnt, Train::m_iNextCount[i]);
     if (Train::m_SP[i] < 0) return std::min<int64_t>(cnt, -int64_t{Train::m_SP[i]});
-    int64_t L = Train::getMaxSP_um(ti);
+    int64_t L = limit(ti);
     if (Train::m_SP[i] > L) {
         // A lowered limit takes effect at once.
         Train::m_SP[i] = static_cast<int32_t>(L);
@@ -173,7 +185,7 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
             Train::searchForm_checkBD(ti, true);
         }
         // The decision may have made it creep, which has its own limit.
-        L = Train::getMaxSP_um(ti);
+        L = limit(ti);
         if (Train::m_SP[i] > L) Train::m_SP[i] = static_cast<int32_t>(L);
     }
     const int64_t D = std::min(Train::headPos(ti), Train::m_NP[i]);
@@ -196,6 +208,7 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
         return std::min(cnt, t);
     }
     int64_t t = bound;
+    int64_t beyond = 0;  // ticks run on past the limit's tick
     const int64_t horizon = bound != kNever ? r.tau + bound : kNever;
     const int64_t reach = Running::timeToCover(m, r.tau, D, horizon);
     if (reach > 0) t = std::min(t, reach - r.tau);
@@ -203,15 +216,29 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
         // The lazy stepper brings a train up to date wherever the sections
         // it holds change, so that other trains always see them as they are.
         const int64_t ds = Train::sectionChangeDistance(ti);
+        int64_t cross = -1;
         if (ds > 0) {
-            const int64_t cross = Running::timeToCover(m, r.tau, ds, horizon);
+            cross = Running::timeToCover(m, r.tau, ds, horizon);
             if (cross > 0) t = std::min(t, cross - r.tau);
+        }
+        // Reaching the limit decides nothing (only creeping ends in a
+        // braking decision): with nothing before it, the train runs on at
+        // the limit to where it would be due from there (runThrough makes
+        // the two moves). Where the tail's next section change lies is
+        // known from here unless the tail stands at one.
+        if (m.a > 0 && reach < 0 && cross < 0 && Train::m_ac[i] != Train::kCreeping &&
+            (ds > 0 || Train_rs::m_arp[2 * static_cast<size_t>(Train::lastCar(ti)) + 1] > 0)) {
+            const int64_t dcap = Running::distanceAt(m, r.tau + bound) - Running::distanceAt(m, r.tau);
+            beyond = corridorTicks(Train::headRef(ti), Train::headPos(ti) - dcap, Train::m_NP[i] - dcap,
+                                   Train::m_NF[i] == Train::kNoPlatform, ds > 0 ? ds - dcap : -1, L);
         }
     }
     if (t == kNever) return cnt;  // never moves: nothing to wait for
     t = std::max<int64_t>(1, t);
+    // The cached bound stays the tick the limit is reached, as the literal
+    // stepper leaves it (a saved column): nothing reads it before then.
     if (t < std::numeric_limits<int32_t>::max()) Train::m_iNextCount[i] = static_cast<int32_t>(t);
-    return std::min(cnt, t);
+    return std::min(cnt, t + beyond);
 }
 
 int64_t TrainRunner::researchNextCount(int64_t cnt) {
@@ -249,10 +276,13 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
             Train::m_SP[i] = static_cast<int32_t>(sp);
         }
     } else {
-        const int64_t L = Train::getMaxSP_um(ti);
+        const int64_t L = limit(ti);
         if (Train::m_SP[i] > L) Train::m_SP[i] = static_cast<int32_t>(L);
         int costMul = 0;
         Run& r = runFor(ti, L, costMul);
+        // The lazy stepper may run past the end of acceleration inside the
+        // move (runThrough): the ticks up to it.
+        const int64_t toLimit = costMul == 2 ? ceilDiv(L - Train::m_SP[i], r.motion.a) : k;
         const int64_t from = Running::distanceAt(r.motion, r.tau);
         r.tau += k;
         const int64_t dist = Running::distanceAt(r.motion, r.tau) - from;
@@ -267,7 +297,21 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
             }
         }
         Train::m_SP[i] = static_cast<int32_t>(sp);
-        cost = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti)) * costMul * k;
+        const int64_t rate = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti));
+        cost = rate * costMul * k;
+        if (toLimit < k) {
+            // Past the end of acceleration: the ticks up to it at the
+            // accelerating rate and the rest at the steady one, charged as
+            // two steps would be; the run from there on is the steady one
+            // those steps would have left.
+            if (const int64_t first = rate * costMul * toLimit; first > 0) {
+                Timer timer(m_profiling, m_stats.nsCosts);
+                m_finance.addExpense(ti, first);
+            }
+            cost = rate * (k - toLimit);
+            r.motion = Running::Motion{L, 0, 0};
+            r.tau = k - toLimit;
+        }
         if (dist > 0) m_moved[i] = 1;
         if (Train::advance(ti, dist)) event = true;
         // The stop point has been counted down all along; at the end of the
@@ -558,18 +602,13 @@ Stretch steadyStretch(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int6
     return s;
 }
 
-}  // namespace
-
-int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
-    const size_t i = at(ti);
-    const bool noPlatform = Train::m_NF[i] == Train::kNoPlatform;
-    int32_t ref = Train::headRef(ti);
-    int64_t hp = Train::headPos(ti);
-    int64_t np = Train::m_NP[i];
-    // The tail's next section change: the lazy stepper brings the train up
-    // to date there. Corridor rails share the head's section, so none lies
-    // beyond the rails the train already stands on.
-    int64_t ds = Train::sectionChangeDistance(ti);
+// The ticks of steady running at speed v from a head at hp on ref (np to
+// its next stop or braking point, ds to the tail's next section change, -1
+// none) to the first point where the train must be brought up to date:
+// across the plain rail ends on the way, up to the first end that is not
+// plain or the tail's section change (corridor rails share the head's
+// section, so none lies beyond the rails the train already stands on).
+int64_t corridorTicks(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds, int64_t v) {
     int64_t ticks = 0;
     for (int n = 0;; ++n) {
         const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
@@ -581,6 +620,23 @@ int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
         hp = s.hp;
         np = s.np;
     }
+}
+
+}  // namespace
+
+int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
+    const size_t i = at(ti);
+    return corridorTicks(Train::headRef(ti), Train::headPos(ti), Train::m_NP[i],
+                         Train::m_NF[i] == Train::kNoPlatform, Train::sectionChangeDistance(ti), v);
+}
+
+int64_t TrainRunner::ticksToLimit(int32_t ti) {
+    const size_t i = at(ti);
+    const int64_t sp = Train::m_SP[i];
+    const int8_t phase = Train::m_ac[i];
+    if (sp < 0 || phase == Train::kBraking || phase == Train::kToBrakingPoint || phase == Train::kCreeping) return 0;
+    const int64_t L = limit(ti);
+    return sp < L ? ceilDiv(L - sp, Train::accelerationUm(ti)) : 0;
 }
 
 bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
@@ -595,12 +651,38 @@ bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
     // their rail's end.
     if (d <= 0 || ceilDiv(d, v) > k) return false;
     // Steady running only (runFor's constant-speed case at the limit).
-    const int64_t L = Train::getMaxSP_um(ti);
+    const int64_t L = limit(ti);
     if (v > L || (v < L && phase != Train::kToBrakingPoint)) return false;
     return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
 }
 
+bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
+    const size_t i = at(ti);
+    const int64_t L = limit(ti);
+    int costMul = 0;
+    const Run& r = runFor(ti, L, costMul);
+    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - Running::distanceAt(r.motion, r.tau);
+    const int64_t hp = Train::headPos(ti) - moved;
+    const int64_t np = Train::m_NP[i] - moved;
+    const int64_t d = std::min(hp, np);
+    if (d <= 0 || ceilDiv(d, L) > k - c) return false;
+    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, L).next >= 0;
+}
+
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
+    // Reaching the limit on the way (boundFor runs past it when nothing is
+    // decided there): one move across it (advanceOne), unless the rest
+    // crosses plain rail ends or the call ends here; then the move up to it
+    // first, as the literal stepper's step, and steady running for the rest.
+    if (const int64_t c = ticksToLimit(ti); c > 0 && c < k) {
+        if (!m_settling && !reachesPlainJointPastLimit(ti, c, k)) return advanceOne(ti, k);
+        if (advanceOne(ti, c)) return true;  // not reached: boundFor stops short of any decision
+        k -= c;
+        // Brought up to date at the end of a call: the cached bound and run
+        // left behind as if the train had been brought up to date at the
+        // limit too.
+        if (m_settling) boundFor(ti, kNever);
+    }
     if (!reachesPlainJoint(ti, k)) return advanceOne(ti, k);
     // Across the plain rail ends reached by k, at steady speed v, as the
     // literal stepper's steps and rail-end events would go: at each end the
@@ -633,7 +715,11 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
     m_stats.trainSteps += steps;
     m_stats.trainTicks += used;
     m_moved[i] = 1;
-    invalidate(ti);
+    // The bound and the run are gone as after a rail-end event; the limit
+    // stays, a plain end changing neither the section (and with it the
+    // signal passed) nor the speed class.
+    Train::m_iNextCount[i] = 0;
+    m_run[i].valid = false;
     if (const int64_t cost = Running::costRate(TrainSpec::getSpeed(Train::m_Typ[i]), Train::carCount(ti)) * used;
         cost > 0) {
         Timer timer(m_profiling, m_stats.nsCosts);
@@ -668,11 +754,13 @@ void TrainRunner::lazyBegin() {
 void TrainRunner::lazyEnd() {
     Timer timer(m_profiling, m_stats.nsRunning);
     const int64_t now = clock();
+    m_settling = true;
     for (int32_t ti = 0; ti < Train::size(); ++ti) {
         if (!Train::isPlaced(ti)) continue;
         if (m_parked > 0 && m_waitingSince[at(ti)] >= 0) unpark(ti, now, true);
         sync(ti, now);
     }
+    m_settling = false;
     trainTables().logFreed = false;
     trainTables().sectionFreed.clear();
     m_lazyReady = false;
@@ -855,6 +943,7 @@ int64_t TrainRunner::advanceTrain(int64_t cnt) {
     // calls: every train's next decision point is worked out afresh. (The
     // points are exact, so this changes nothing when nothing was changed.)
     for (int32_t ti = 0; ti < Train::size(); ++ti) Train::m_iNextCount[at(ti)] = 0;
+    std::fill(m_limit.begin(), m_limit.end(), 0);
     if (!m_literal) lazyBegin();
     for (int64_t rem = cnt; rem > 0;) rem -= advanceTrain_nextCount(rem);
     if (!m_literal) lazyEnd();

@@ -135,8 +135,14 @@ private:
     int64_t& clock();
     int64_t recordTime();
     void fitTables();
-    // Forget a train's cached next decision point and its run.
+    // Forget a train's cached next decision point, its run and its limit.
     void invalidate(int32_t ti);
+    // The train's speed limit (Train::getMaxSP_um). The lazy stepper keeps
+    // it per train: its inputs (phase, head rail, signal passed, stock,
+    // time scale) change only at decision points, which drop it, and
+    // between calls, when every train's is dropped. The literal stepper
+    // works it out afresh each time, as the reference.
+    int64_t limit(int32_t ti);
     // The run for the train's present phase, speed and limit L; costMul is
     // the running cost multiplier (0 braking, 1 steady, 2 accelerating).
     Run& runFor(int32_t ti, int64_t L, int& costMul);
@@ -165,6 +171,12 @@ private:
     // literal stepper stops at each of them. The bound of such a train, past
     // those ends; whether it reaches one of them within k ticks.
     int64_t corridorBound(int32_t ti, int64_t v);
+    // Ticks until a train accelerating to its limit reaches it, where
+    // nothing is decided (not creeping); 0 when it is not so accelerating.
+    int64_t ticksToLimit(int32_t ti);
+    // Whether a train reaching its limit c ticks on then reaches a plain
+    // rail end by k.
+    bool reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k);
     bool reachesPlainJoint(int32_t ti, int64_t k);
     // One train through k ticks across the plain rail ends on its way; true
     // when it reached a decision point at the end.
@@ -204,6 +216,7 @@ private:
     bool m_profiling = false;
     RunningStats m_stats;
     std::vector<Run> m_run;
+    std::vector<int64_t> m_limit;  // 0: not known
     std::vector<uint8_t> m_moved;
     int64_t m_zeroClock = -1;
     int64_t m_zeroSteps = 0;
@@ -215,6 +228,7 @@ private:
     std::vector<int32_t> m_due;
     std::vector<int32_t> m_eventful;
     bool m_lazyReady = false;
+    bool m_settling = false;  // lazyEnd bringing every train up to the clock
     // The section each train was last refused at with nothing else to
     // decide (-1 none), the trains waiting for each section, and since when
     // each waits (-1 not waiting).
