@@ -71,14 +71,14 @@ struct DestinationTables {
     }
 };
 
-// A station's waiting list: traveller numbers, -1 for holes.
+// A station's waiting list: traveller numbers in no particular order (no
+// holes: a group that leaves it gives its place to the last one).
 struct WaitingRide {
     std::vector<int16_t> m_swT;
     // Beside each entry: the station the group rides to next (-1 none), fixed
     // while it waits; boarding decides by it without reading the trip.
     std::vector<int16_t> next;
     int64_t people = 0;    // the sum of the listed groups' people
-    size_t firstHole = 0;  // no hole before this entry
 };
 
 // One scheduled mark of a walking group: the tick its leg ends (or it sets

@@ -287,24 +287,12 @@ int32_t& slotOf(int32_t t) {
 void addWaitingRide(int32_t si, int32_t t) {
     WaitingRide* w = waitingOf(si);
     if (!w || !inRange(t)) return;
-    // The first hole, else a new entry; holes are found from the front.
-    size_t at = w->m_swT.size();
-    for (size_t i = w->firstHole; i < w->m_swT.size(); ++i) {
-        if (w->m_swT[i] < 0) {
-            at = i;
-            break;
-        }
-    }
-    const int16_t next = int16_t(getNextRideStation(t));
-    if (at == w->m_swT.size()) {
-        w->m_swT.push_back(int16_t(t));
-        w->next.push_back(next);
-    } else {
-        w->m_swT[at] = int16_t(t);
-        w->next[at] = next;
-    }
-    w->firstHole = at + 1;
-    slotOf(t) = int32_t(at);
+    // The list is kept without holes: nobody reads its order (boarding sorts
+    // what it takes, joining takes the highest record), and a list that kept
+    // the holes of a rush hour would be walked whole at every stop.
+    slotOf(t) = int32_t(w->m_swT.size());
+    w->m_swT.push_back(int16_t(t));
+    w->next.push_back(int16_t(getNextRideStation(t)));
     w->people += getNP(t);
 }
 
@@ -317,8 +305,15 @@ void delWaitingRide(int32_t si, int32_t t) {
         if (it == w->m_swT.end()) return;
         at = int32_t(it - w->m_swT.begin());
     }
-    w->m_swT[size_t(at)] = -1;
-    w->firstHole = std::min(w->firstHole, size_t(at));
+    // The last entry fills the gap.
+    const size_t last = w->m_swT.size() - 1;
+    if (size_t(at) != last) {
+        w->m_swT[size_t(at)] = w->m_swT[last];
+        w->next[size_t(at)] = w->next[last];
+        if (w->m_swT[size_t(at)] >= 0) slotOf(w->m_swT[size_t(at)]) = at;
+    }
+    w->m_swT.pop_back();
+    w->next.pop_back();
     slotOf(t) = -1;
     w->people -= getNP(t);
 }

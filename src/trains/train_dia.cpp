@@ -249,6 +249,10 @@ int32_t firstArrive(const Trains& trains, int32_t fs, int32_t ts, Arrive arrive)
 }
 }  // namespace
 
+int64_t searchArriveIndexed(int32_t ti, int32_t fs, int32_t ts) {
+    return searchArriveInLoop(ti, fs, ts, DiaConnect::loopSequence(ti));
+}
+
 int32_t searchFirstArriveScan(int32_t fs, int32_t ts) {
     std::vector<int32_t> all;
     for (int32_t ti = size() - 1; ti >= 0; --ti) all.push_back(ti);

@@ -48,6 +48,9 @@ int64_t getArriveDT(int32_t ti, int32_t i);
 // Clock time at which a train in service next reaches station ts after
 // calling at station fs; 0 when it does not.
 int64_t searchArrive(int32_t ti, int32_t fs, int32_t ts);
+// The same answer over the loop's stations as the station index keeps them
+// (dia_connect.h), as boarding asks it.
+int64_t searchArriveIndexed(int32_t ti, int32_t fs, int32_t ts);
 // The train with the earliest positive searchArrive, ties to the highest
 // number; -1 when none. Uses the station index (dia_connect.h).
 int32_t searchFirstArrive(int32_t fs, int32_t ts);

@@ -343,6 +343,9 @@ TEST_F(TrainDiaTest, IndexedQueriesEqualTheLiteralScans) {
             ASSERT_EQ(Train::isConnect(a, b), Train::isConnectScan(a, b)) << round << " " << a << " " << b;
             const int32_t first = Train::searchFirstArriveScan(a, b);
             ASSERT_EQ(Train::searchFirstArrive(a, b), first) << round << " " << a << " " << b;
+            for (int32_t ti : tis)
+                ASSERT_EQ(Train::searchArriveIndexed(ti, a, b), Train::searchArrive(ti, a, b))
+                    << round << " " << a << " " << b << " train " << ti;
             // Whether a given train is the first: every train calling at both.
             for (int32_t ti : Train::isConnect(a, b) ? tis : std::vector<int32_t>{}) {
                 const bool is = Train::isFirstArrive(ti, a, b, scratch);
