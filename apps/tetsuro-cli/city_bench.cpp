@@ -43,8 +43,9 @@ const char kUsage[] =
     "the worst hour, travellers by state and plannings; as many hours again with\n"
     "every subsystem timed, by turns with those, give where the time goes;\n"
     "and the same railway without trips. --quick: 1000 pieces, 50 trains, 2000\n"
-    "buildings, 2 measured hours. Default: 10000 pieces, 1000 trains, 20000\n"
-    "buildings, warm-up up to 72 hours.\n"
+    "buildings, warm-up up to 48 hours, 2 measured hours. Default: 10000 pieces,\n"
+    "1000 trains, 20000 buildings, warm-up up to 72 hours. Nobody plans a trip\n"
+    "by train before the trains' loops close, a day after they set out.\n"
     "\n"
     "After the measured hours each literal scan (the plain loops the indexes\n"
     "replace) runs alone for a game hour or --max-seconds of CPU (default 60),\n"
@@ -171,7 +172,9 @@ int benchCity(std::span<const char* const> args) {
     q.seed = uint64_t(seed);
     if (hours < 0) hours = quick ? 2 : 24;
     // The trains run their test run for about a day: nobody travels by train before.
-    if (warmUp < 0) warmUp = quick ? 4 : 72;
+    // Trips by train begin on the second day: a shorter warm-up would
+    // measure a city whose travellers have not set out.
+    if (warmUp < 0) warmUp = quick ? 48 : 72;
     const GeneratedCity city = generateCity(q);
     if (!city.ok) {
         std::fprintf(stderr, "tetsuro-cli bench city: %s\n", city.error.c_str());
