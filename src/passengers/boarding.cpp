@@ -116,7 +116,7 @@ std::array<int64_t, 3> takeTrain(int32_t ti, int32_t s) {
     } else if (size_t(s) < T.waiting.size()) {
         const WaitingRide& w = T.waiting[size_t(s)];
         for (size_t k = 0; k < w.m_swT.size(); ++k)
-            if (w.m_swT[k] >= 0 && boardsFor(w.next[k])) queue.push_back(w.m_swT[k]);
+            if (boardsFor(w.next[k])) queue.push_back(w.m_swT[k]);
         std::sort(queue.begin(), queue.end(), std::greater<>());
     }
     for (int32_t t : queue) {

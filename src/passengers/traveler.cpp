@@ -310,7 +310,7 @@ void delWaitingRide(int32_t si, int32_t t) {
     if (size_t(at) != last) {
         w->m_swT[size_t(at)] = w->m_swT[last];
         w->next[size_t(at)] = w->next[last];
-        if (w->m_swT[size_t(at)] >= 0) slotOf(w->m_swT[size_t(at)]) = at;
+        slotOf(w->m_swT[size_t(at)]) = at;
     }
     w->m_swT.pop_back();
     w->next.pop_back();
@@ -322,7 +322,7 @@ int64_t getWaitingNum(int32_t si) {
     if (si < 0 || size_t(si) >= tb().waiting.size()) return 0;
     if (literalBoarding()) {
         int64_t n = 0;
-        for (int16_t t : tb().waiting[size_t(si)].m_swT) n += t >= 0 ? getNP(t) : 0;
+        for (int16_t t : tb().waiting[size_t(si)].m_swT) n += getNP(t);
         return n;
     }
     return tb().waiting[size_t(si)].people;

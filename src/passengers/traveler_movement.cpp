@@ -218,7 +218,7 @@ void joinOrWait(int32_t t, int64_t tick) {
         }
     } else {
         for (int16_t r : waitingList(si)) {
-            if (r >= 0 && r > into && same(r)) into = r;
+            if (r > into && same(r)) into = r;
         }
     }
     if (into >= 0) {

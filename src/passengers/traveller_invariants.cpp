@@ -165,7 +165,10 @@ std::vector<std::string> checkTravellerInvariants() {
         const WaitingRide& w = travelerTables().waiting[si];
         for (size_t k = 0; k < w.m_swT.size(); ++k) {
             const int16_t t = w.m_swT[k];
-            if (t < 0) continue;
+            if (t < 0) {
+                out.push_back(rec("Station", int32_t(si), "has a hole in its waiting list"));
+                continue;
+            }
             if (!seen.insert(t).second || !Traveler::isStation(t, int32_t(si)))
                 out.push_back(rec("Station", int32_t(si), "lists group " + std::to_string(t) + ", which does not wait there"));
             else if (k >= w.next.size() || w.next[k] != Traveler::getNextRideStation(t))
