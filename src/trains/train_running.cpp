@@ -944,9 +944,19 @@ int64_t TrainRunner::advanceTrain(int64_t cnt) {
     // points are exact, so this changes nothing when nothing was changed.)
     for (int32_t ti = 0; ti < Train::size(); ++ti) Train::m_iNextCount[at(ti)] = 0;
     std::fill(m_limit.begin(), m_limit.end(), 0);
-    if (!m_literal) lazyBegin();
+    // Inside the call the lazy stepper reads only the head's front end, the
+    // last car's rear end and the path, so the car ends between are left
+    // to follow when the train turns round, is taken off or the call ends.
+    if (!m_literal) {
+        lazyBegin();
+        trainTables().deferMiddleEnds = true;
+    }
     for (int64_t rem = cnt; rem > 0;) rem -= advanceTrain_nextCount(rem);
-    if (!m_literal) lazyEnd();
+    if (!m_literal) {
+        lazyEnd();
+        trainTables().deferMiddleEnds = false;
+        for (int32_t ti = 0; ti < Train::size(); ++ti) Train::settleChain(ti);
+    }
     {
         Timer timer(m_profiling, m_stats.nsCosts);
         m_finance.chargeRunningCost();
