@@ -102,7 +102,9 @@ bool deferMiddle(int32_t ti) {
     if (!path.contains(tailSeq)) return false;
     bool inPath = true;
     forEachCar(ti, [&](int32_t r) {
-        for (size_t e = front(r); e <= front(r) + 1; ++e) inPath = inPath && Train_rs::m_aseq[e] >= tailSeq && path.contains(Train_rs::m_aseq[e]);
+        for (size_t e = front(r); e <= front(r) + 1; ++e) {
+            inPath = inPath && Train_rs::m_aseq[e] >= tailSeq && path.contains(Train_rs::m_aseq[e]);
+        }
     });
     if (!inPath) return false;
     sumsAhead(path, tailSeq, t_ahead);

@@ -143,7 +143,8 @@ TEST_F(TrainChainTest, EndsLeftToFollowLandWhereMovingThemStepByStepPutsThem) {
             const auto read = [&] {
                 Train::settleChain(ti);
                 std::vector<std::pair<int32_t, int64_t>> ends;
-                for (int32_t p = 0; p < 2 * Train::carCount(ti); ++p) ends.emplace_back(Train::getRI(ti, p), Train::getRP(ti, p));
+                for (int32_t p = 0; p < 2 * Train::carCount(ti); ++p)
+                    ends.emplace_back(Train::getRI(ti, p), Train::getRP(ti, p));
                 seen.push_back(ends);
             };
             for (const int64_t l : c.moves) {

@@ -110,7 +110,7 @@ TEST_F(TrainDirectionTest, DrawnPositionsAreTheRoundedPointsOfTheEnds) {
                 Train_rs::m_arp[e] = p;
                 const auto want = point(End{r, p});
                 const auto got = Train::drawnPosition(e);
-                for (int k = 0; k < 3; ++k) EXPECT_EQ(got[static_cast<size_t>(k)], std::llround(want[static_cast<size_t>(k)])) << k;
+                for (size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], std::llround(want[k])) << k;
             }
         }
     }
