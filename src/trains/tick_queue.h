@@ -37,25 +37,40 @@ public:
         m_keys[i] = key;
     }
 
+    // The hole left at the root goes down to a leaf along the smallest
+    // children (picked without branches: which child is smallest is a coin
+    // toss to the branch predictor), and the last key is sifted up from
+    // there; it came from the bottom, so it seldom climbs far.
     void pop() {
         const uint64_t key = m_keys.back();
         m_keys.pop_back();
         const std::size_t n = m_keys.size();
         if (n == 0) return;
+        uint64_t* const k = m_keys.data();
         std::size_t i = 0;
         while (true) {
             const std::size_t first = 4 * i + 1;
-            if (first >= n) break;
-            const std::size_t last = first + 4 < n ? first + 4 : n;
-            std::size_t best = first;
-            for (std::size_t c = first + 1; c < last; ++c) {
-                if (m_keys[c] < m_keys[best]) best = c;
+            std::size_t best;
+            if (first + 4 <= n) {
+                const std::size_t a = k[first + 1] < k[first] ? first + 1 : first;
+                const std::size_t b = k[first + 3] < k[first + 2] ? first + 3 : first + 2;
+                best = k[b] < k[a] ? b : a;
+            } else if (first < n) {
+                best = first;
+                for (std::size_t c = first + 1; c < n; ++c) best = k[c] < k[best] ? c : best;
+            } else {
+                break;
             }
-            if (m_keys[best] >= key) break;
-            m_keys[i] = m_keys[best];
+            k[i] = k[best];
             i = best;
         }
-        m_keys[i] = key;
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 4;
+            if (k[parent] <= key) break;
+            k[i] = k[parent];
+            i = parent;
+        }
+        k[i] = key;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
@@ -19,16 +20,41 @@ namespace {
 
 size_t front(int32_t r) { return 2 * static_cast<size_t>(r); }
 
+// The lengths of a path's entries in track units, each worked out once per
+// move and then shared by every car end that runs across that entry (a long
+// move takes every trailing end across the same rails).
+class PathLengths {
+public:
+    explicit PathLengths(const TrainPath& path) : m_path(path), m_first(path.oldest()) {
+        m_len.assign(static_cast<size_t>(std::max<int64_t>(path.size(), 0)), 0);
+    }
+    int64_t operator()(int64_t s) {
+        const size_t k = static_cast<size_t>(s - m_first);
+        if (k >= m_len.size()) return Rail::length_um(m_path.at(s));
+        int64_t& len = m_len[k];
+        if (len == 0) len = Rail::length_um(m_path.at(s));
+        return len;
+    }
+
+private:
+    const TrainPath& m_path;
+    int64_t m_first;
+    // Kept between moves so that a move allocates nothing once warm.
+    static thread_local std::vector<int64_t> m_len;
+};
+
+thread_local std::vector<int64_t> PathLengths::m_len;
+
 // Follows the path from entry s while the end has run past its rail's end
 // (position <= 0), or (moving back) while it lies behind its rail's far
 // end. Returns the new entry; p is updated.
-int64_t followPath(const TrainPath& path, int64_t s, int64_t& p, bool back) {
+int64_t followPath(const TrainPath& path, PathLengths& length, int64_t s, int64_t& p, bool back) {
     while (p <= 0 && s < path.newest()) {
         ++s;
-        p += Rail::length_um(path.at(s));
+        p += length(s);
     }
     while (back && s > path.oldest()) {
-        const int64_t len = Rail::length_um(path.at(s));
+        const int64_t len = length(s);
         if (p <= len) break;
         p -= len;
         --s;
@@ -46,28 +72,92 @@ int64_t length_um(int32_t ti) { return length_cm(ti) * kTrackUnitsPerDm; }
 
 namespace {
 
-bool moveEnds(int32_t ti, int64_t l, bool withHead) {
-    if (!isPlaced(ti)) return false;
-    TrainPath& path = m_path[static_cast<size_t>(ti)];
+bool middleWaits(int32_t ti) {
+    const std::vector<uint8_t>& d = trainTables().middleDeferred;
+    return static_cast<size_t>(ti) < d.size() && d[static_cast<size_t>(ti)] != 0;
+}
+
+// The lengths of the path's entries from the rear end's entry on, summed:
+// ahead[k] is the length of entries tail+1 .. tail+k.
+void sumsAhead(const TrainPath& path, int64_t tailSeq, std::vector<int64_t>& ahead) {
+    PathLengths length(path);
+    ahead.assign(static_cast<size_t>(path.newest() - tailSeq + 1), 0);
+    for (int64_t s = tailSeq + 1; s <= path.newest(); ++s)
+        ahead[static_cast<size_t>(s - tailSeq)] = ahead[static_cast<size_t>(s - tailSeq - 1)] + length(s);
+}
+
+thread_local std::vector<int64_t> t_ahead;
+
+// Every end but the head's front and the tail's rear lies a fixed distance
+// ahead of the rear end along the path: moving all ends by the same
+// distance keeps it. Notes each one's before the ends between start to wait.
+bool deferMiddle(int32_t ti) {
+    TrainTables& tt = trainTables();
+    if (tt.middleDeferred.size() < static_cast<size_t>(size())) tt.middleDeferred.resize(static_cast<size_t>(size()), 0);
+    if (tt.endOffset.size() < carTables().m_arp.size()) tt.endOffset.resize(carTables().m_arp.size(), 0);
+    const TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
+    const size_t tail = front(lastCar(ti)) + 1;
+    const int64_t tailSeq = Train_rs::m_aseq[tail];
+    if (!path.contains(tailSeq)) return false;
+    bool inPath = true;
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
-            if (e == head && !withHead) continue;
-            int64_t p = Train_rs::m_arp[e] - l;
-            if (e != head) {
-                const int64_t s = followPath(path, Train_rs::m_aseq[e], p, l < 0);
-                if (s != Train_rs::m_aseq[e]) {
-                    Train_rs::m_aseq[e] = s;
-                    Train_rs::m_ari[e] = path.at(s);
-                }
-            }
-            Train_rs::m_arp[e] = p;
+            inPath = inPath && Train_rs::m_aseq[e] >= tailSeq && path.contains(Train_rs::m_aseq[e]);
         }
     });
+    if (!inPath) return false;
+    sumsAhead(path, tailSeq, t_ahead);
+    forEachCar(ti, [&](int32_t r) {
+        for (size_t e = front(r); e <= front(r) + 1; ++e) {
+            if (e == head || e == tail) continue;
+            tt.endOffset[e] = Train_rs::m_arp[tail] - Train_rs::m_arp[e] +
+                              t_ahead[static_cast<size_t>(Train_rs::m_aseq[e] - tailSeq)];
+        }
+    });
+    tt.middleDeferred[static_cast<size_t>(ti)] = 1;
+    return true;
+}
+
+bool moveEnds(int32_t ti, int64_t l, bool withHead) {
+    if (!isPlaced(ti)) return false;
+    bool defer = trainTables().deferMiddleEnds && l >= 0 && carCount(ti) > 1;
+    if (!defer) {
+        settleChain(ti);
+    } else if (!middleWaits(ti)) {
+        // Ends off the path (never so on a sound train) move one by one.
+        defer = deferMiddle(ti);
+    }
+    TrainPath& path = m_path[static_cast<size_t>(ti)];
+    const size_t head = front(headCar(ti));
+    const size_t tailEnd = front(lastCar(ti)) + 1;
+    PathLengths length(path);
+    const auto moveEnd = [&](size_t e) {
+        int64_t p = Train_rs::m_arp[e] - l;
+        if (e != head) {
+            const int64_t s = followPath(path, length, Train_rs::m_aseq[e], p, l < 0);
+            if (s != Train_rs::m_aseq[e]) {
+                Train_rs::m_aseq[e] = s;
+                Train_rs::m_ari[e] = path.at(s);
+            }
+        }
+        Train_rs::m_arp[e] = p;
+    };
+    if (defer) {
+        if (withHead) moveEnd(head);
+        moveEnd(tailEnd);
+    } else {
+        forEachCar(ti, [&](int32_t r) {
+            for (size_t e = front(r); e <= front(r) + 1; ++e) {
+                if (e == head && !withHead) continue;
+                moveEnd(e);
+            }
+        });
+    }
     // The train holds the sections of the rails from its tail to its head:
     // they change here only where the tail left rails of a section that the
     // rails still under the train do not share.
-    const int64_t tail = Train_rs::m_aseq[front(lastCar(ti)) + 1];
+    const int64_t tail = Train_rs::m_aseq[tailEnd];
     bool changed = false;
     if (tail > path.oldest() && path.contains(tail)) {
         const int32_t keep = Rail::getHS(path.at(tail));
@@ -79,6 +169,35 @@ bool moveEnds(int32_t ti, int64_t l, bool withHead) {
 }
 
 }  // namespace
+
+void settleChain(int32_t ti) {
+    if (!middleWaits(ti)) return;
+    TrainTables& tt = trainTables();
+    tt.middleDeferred[static_cast<size_t>(ti)] = 0;
+    if (!isPlaced(ti)) return;
+    // Each end between goes where moving it step by step would have taken
+    // it: from the entry it stood on (or the rear end's, when the path has
+    // dropped that one), on to the first entry whose far end lies beyond
+    // it, or the newest entry.
+    const TrainPath& path = m_path[static_cast<size_t>(ti)];
+    const size_t head = front(headCar(ti));
+    const size_t tail = front(lastCar(ti)) + 1;
+    const int64_t tailSeq = Train_rs::m_aseq[tail];
+    sumsAhead(path, tailSeq, t_ahead);
+    forEachCar(ti, [&](int32_t r) {
+        for (size_t e = front(r); e <= front(r) + 1; ++e) {
+            if (e == head || e == tail) continue;
+            const int64_t base = Train_rs::m_arp[tail] - tt.endOffset[e];
+            int64_t s = std::max(Train_rs::m_aseq[e], tailSeq);
+            while (base + t_ahead[static_cast<size_t>(s - tailSeq)] <= 0 && s < path.newest()) ++s;
+            Train_rs::m_arp[e] = base + t_ahead[static_cast<size_t>(s - tailSeq)];
+            if (s != Train_rs::m_aseq[e]) {
+                Train_rs::m_aseq[e] = s;
+                Train_rs::m_ari[e] = path.at(s);
+            }
+        }
+    });
+}
 
 bool moveChain(int32_t ti, int64_t l) { return moveEnds(ti, l, true); }
 
@@ -121,6 +240,7 @@ bool moveRail(int32_t ti, int32_t rb) {
 
 bool reverse(int32_t ti, bool sf) {
     if (!isPlaced(ti)) return false;
+    settleChain(ti);
     const size_t head = front(headCar(ti));
     const size_t tail = front(lastCar(ti)) + 1;
     const int64_t back = std::max<int64_t>(0, -Train_rs::m_arp[head]);

@@ -41,6 +41,12 @@ bool moveChain(int32_t ti, int64_t l);
 // the path, the head left where it is, with moveChain's section rule.
 void enterRailAt(int32_t ti, int32_t rb, int64_t pos);
 void moveTrailing(int32_t ti, int64_t l);
+// While trainTables().deferMiddleEnds is set, moveChain and moveTrailing
+// (forward) move only the head's front end and the last car's rear end; the
+// ends between wait and are put where the moves would have put them by
+// settleChain (a no-op when none wait). Turning round and taking a train off
+// settle it first; running settles every train before its call returns.
+void settleChain(int32_t ti);
 // Puts the head's front end onto rb (a rail in the car's direction, see
 // train_direction.h: the onto() of a successor of the head's rail end); its
 // position grows by rb's length. Refused (false, nothing changed) when a

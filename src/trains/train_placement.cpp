@@ -81,6 +81,7 @@ bool setRail(int32_t ti, int64_t y, int64_t x, int64_t w, int64_t v) {
 void setNonPlacement(int32_t ti) {
     if (!isValid(ti)) return;
     const size_t i = static_cast<size_t>(ti);
+    settleChain(ti);
     if (isPlaced(ti)) trainHooks().takeOffRiders(ti);
     releaseSections(ti);
     // Sections renumbered under the train may have carried its mark along.
@@ -121,8 +122,21 @@ int32_t setNonPlacement_MissingType() {
 }
 
 std::array<int32_t, 3> drawnPosition(size_t e) {
-    const auto zyx = TrainDirection::point(TrainDirection::End{Train_rs::m_ari[e], Train_rs::m_arp[e]});
-    return {toInt32(zyx[0]), toInt32(zyx[1]), toInt32(zyx[2])};
+    // TrainDirection::point (Rail::getPosRZYXf_um) with the rail's ends and
+    // length read once for all three axes: the same arithmetic, so the
+    // same doubles.
+    const int32_t r = Train_rs::m_ari[e];
+    if (!Rail::isValidRef(r)) return {0, 0, 0};
+    const double l = static_cast<double>(Train_rs::m_arp[e]) / static_cast<double>(kTrackUnitsPerDm);
+    const RailPoint s = Rail::startPoint(r);
+    const RailPoint t = Rail::endPoint(r);
+    const double len = Rail::length_cm(r);
+    const auto along = [&](int32_t from, int32_t to) {
+        const double base = from;
+        if (len <= 0) return toInt32(base);
+        return toInt32(base + static_cast<double>(int64_t{to} - from) * l / len);
+    };
+    return {along(s.z, t.z), along(s.y, t.y), along(s.x, t.x)};
 }
 
 bool renewRZYX(int32_t ti) {

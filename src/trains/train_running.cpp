@@ -16,6 +16,7 @@
 #include "rail/heisoku.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_sections.h"
+#include "rail/rail_store.h"
 #include "support/int_math.h"
 #include "support/shift_jis.h"
 #include "support/sub_dia.h"
@@ -90,7 +91,8 @@ int64_t nextWayChange(int32_t end, int64_t since) {
 }
 
 // Defined with the corridors below.
-int64_t corridorTicks(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds, int64_t v);
+int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+                      int64_t v);
 
 }  // namespace
 
@@ -229,7 +231,7 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
         if (m.a > 0 && reach < 0 && cross < 0 && Train::m_ac[i] != Train::kCreeping &&
             (ds > 0 || Train_rs::m_arp[2 * static_cast<size_t>(Train::lastCar(ti)) + 1] > 0)) {
             const int64_t dcap = Running::distanceAt(m, r.tau + bound) - Running::distanceAt(m, r.tau);
-            beyond = corridorTicks(Train::headRef(ti), Train::headPos(ti) - dcap, Train::m_NP[i] - dcap,
+            beyond = corridorTicks(m_plainNext, Train::headRef(ti), Train::headPos(ti) - dcap, Train::m_NP[i] - dcap,
                                    Train::m_NF[i] == Train::kNoPlatform, ds > 0 ? ds - dcap : -1, L);
         }
     }
@@ -581,7 +583,20 @@ struct Stretch {
     int64_t np = 0;
 };
 
-Stretch steadyStretch(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
+constexpr int32_t kNotKnown = -2;
+
+// Train::plainNextRail of ref, kept in `plain` (per rail reference, kNotKnown
+// where not yet asked): its answer depends only on the track, its sections,
+// speed classes and platforms, which change only between calls.
+int32_t plainNext(std::vector<int32_t>& plain, int32_t ref) {
+    const size_t k = 2 * static_cast<size_t>(RailRef::index(ref)) + (RailRef::isReversed(ref) ? 1 : 0);
+    if (ref < 0 || k >= plain.size()) return Train::plainNextRail(ref);
+    int32_t& rb = plain[k];
+    if (rb == kNotKnown) rb = Train::plainNextRail(ref);
+    return rb;
+}
+
+Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
     Stretch s;
     s.ticks = ceilDiv(std::min(hp, np), v);
     s.moved = std::min(v * s.ticks, np);
@@ -590,7 +605,7 @@ Stretch steadyStretch(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int6
     // Still on the rail (the stop point came first), or at a platform or
     // braking point as the rail ends: an event of its own.
     if (hp > 0 || (np <= 0 && !noPlatform)) return s;
-    const int32_t rb = Train::plainNextRail(ref);
+    const int32_t rb = plainNext(plain, ref);
     if (rb < 0) return s;
     hp += Rail::length_um(rb);
     if (noPlatform) np = Rail::length_um(rb);
@@ -608,10 +623,11 @@ Stretch steadyStretch(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int6
 // across the plain rail ends on the way, up to the first end that is not
 // plain or the tail's section change (corridor rails share the head's
 // section, so none lies beyond the rails the train already stands on).
-int64_t corridorTicks(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds, int64_t v) {
+int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+                      int64_t v) {
     int64_t ticks = 0;
     for (int n = 0;; ++n) {
-        const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
+        const Stretch s = steadyStretch(plain, ref, hp, np, noPlatform, v);
         if (ds > 0 && ds <= v * s.ticks) return ticks + ceilDiv(ds, v);
         ticks += s.ticks;
         if (s.next < 0 || n + 1 >= kCorridorRails || ticks >= kCorridorTicks) return ticks;
@@ -626,7 +642,7 @@ int64_t corridorTicks(int32_t ref, int64_t hp, int64_t np, bool noPlatform, int6
 
 int64_t TrainRunner::corridorBound(int32_t ti, int64_t v) {
     const size_t i = at(ti);
-    return corridorTicks(Train::headRef(ti), Train::headPos(ti), Train::m_NP[i],
+    return corridorTicks(m_plainNext, Train::headRef(ti), Train::headPos(ti), Train::m_NP[i],
                          Train::m_NF[i] == Train::kNoPlatform, Train::sectionChangeDistance(ti), v);
 }
 
@@ -653,7 +669,7 @@ bool TrainRunner::reachesPlainJoint(int32_t ti, int64_t k) {
     // Steady running only (runFor's constant-speed case at the limit).
     const int64_t L = limit(ti);
     if (v > L || (v < L && phase != Train::kToBrakingPoint)) return false;
-    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
+    return steadyStretch(m_plainNext, Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, v).next >= 0;
 }
 
 bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
@@ -666,7 +682,7 @@ bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
     const int64_t np = Train::m_NP[i] - moved;
     const int64_t d = std::min(hp, np);
     if (d <= 0 || ceilDiv(d, L) > k - c) return false;
-    return steadyStretch(Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, L).next >= 0;
+    return steadyStretch(m_plainNext, Train::headRef(ti), hp, np, Train::m_NF[i] == Train::kNoPlatform, L).next >= 0;
 }
 
 bool TrainRunner::runThrough(int32_t ti, int64_t k) {
@@ -699,7 +715,7 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
     int64_t np = Train::m_NP[i];
     int64_t steps = 0;
     while (true) {
-        const Stretch s = steadyStretch(ref, hp, np, noPlatform, v);
+        const Stretch s = steadyStretch(m_plainNext, ref, hp, np, noPlatform, v);
         if (s.next < 0 || used + s.ticks > k) break;
         used += s.ticks;
         moved += s.moved;
@@ -735,6 +751,7 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
 
 void TrainRunner::lazyBegin() {
     const int64_t now = clock();
+    m_plainNext.assign(2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size())), kNotKnown);
     m_last.assign(static_cast<size_t>(Train::size()), now);
     m_next.assign(static_cast<size_t>(Train::size()), kNever);
     m_heap.clear();
@@ -944,9 +961,19 @@ int64_t TrainRunner::advanceTrain(int64_t cnt) {
     // points are exact, so this changes nothing when nothing was changed.)
     for (int32_t ti = 0; ti < Train::size(); ++ti) Train::m_iNextCount[at(ti)] = 0;
     std::fill(m_limit.begin(), m_limit.end(), 0);
-    if (!m_literal) lazyBegin();
+    // Inside the call the lazy stepper reads only the head's front end, the
+    // last car's rear end and the path, so the car ends between are left
+    // to follow when the train turns round, is taken off or the call ends.
+    if (!m_literal) {
+        lazyBegin();
+        trainTables().deferMiddleEnds = true;
+    }
     for (int64_t rem = cnt; rem > 0;) rem -= advanceTrain_nextCount(rem);
-    if (!m_literal) lazyEnd();
+    if (!m_literal) {
+        lazyEnd();
+        trainTables().deferMiddleEnds = false;
+        for (int32_t ti = 0; ti < Train::size(); ++ti) Train::settleChain(ti);
+    }
     {
         Timer timer(m_profiling, m_stats.nsCosts);
         m_finance.chargeRunningCost();

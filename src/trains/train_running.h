@@ -217,6 +217,9 @@ private:
     RunningStats m_stats;
     std::vector<Run> m_run;
     std::vector<int64_t> m_limit;  // 0: not known
+    // Lazy stepper, per rail reference: the rail a plain rail end leads to
+    // (Train::plainNextRail), asked once a call.
+    std::vector<int32_t> m_plainNext;
     std::vector<uint8_t> m_moved;
     int64_t m_zeroClock = -1;
     int64_t m_zeroSteps = 0;

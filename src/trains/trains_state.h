@@ -92,6 +92,14 @@ struct TrainTables {
     // waiting for sections (it wakes them); empty otherwise.
     std::vector<int16_t> sectionFreed;
     bool logFreed = false;
+    // Set by running for the length of a call (train_chain.h): a chain's
+    // forward moves then move only the head's front end and the last car's
+    // rear end, and the ends between follow when read. Per train whether
+    // its ends between wait (empty or all 0 between calls), and per car end
+    // its distance ahead of the rear end along the path while they wait.
+    bool deferMiddleEnds = false;
+    std::vector<uint8_t> middleDeferred;
+    std::vector<int64_t> endOffset;
 
     static constexpr int32_t kNameBytes = 18;
     static constexpr int16_t kNotPlaced = -3;

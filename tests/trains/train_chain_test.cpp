@@ -112,6 +112,62 @@ TEST_F(TrainChainTest, AWaitingTrainKeepsWaitingWhenReversed) {
     EXPECT_EQ(Train::m_ac[size_t(ti)], 0);
 }
 
+TEST_F(TrainChainTest, EndsLeftToFollowLandWhereMovingThemStepByStepPutsThem) {
+    // Eight pieces of about 300 dm zigzagging east (a straight run would be
+    // one piece) and 4-car trains spanning three of them: 1 dm steps put
+    // every end exactly on each piece end in turn.
+    for (int32_t k = 0; k < 8; ++k)
+        ASSERT_GE(lay(5000 + 10 * (k % 2), 1000 + 300 * k, 5000 + 10 * ((k + 1) % 2), 1300 + 300 * k), 0);
+    ASSERT_EQ(Rail::count(), 8);
+    constexpr int64_t kTurn = -1;  // turn the train round
+    struct Case {
+        const char* name;
+        std::vector<int64_t> moves;  // dm, or kTurn
+        bool readEach;               // read the ends after every move, or only at the end
+    };
+    const std::vector<Case> cases{
+        {"1 dm steps, read after each", std::vector<int64_t>(900, 1), true},
+        {"1 dm steps, read at the end", std::vector<int64_t>(900, 1), false},
+        {"uneven steps across several pieces at once", {7, 150, 0, 301, 599, 2, 1}, false},
+        {"turned round between runs", {250, 303, kTurn, 120, 1, 1, 133}, false},
+    };
+    const int32_t ti = Train::add(0, 0, 4, 24000);
+    ASSERT_GE(ti, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ends from the head as (rail, position), after each read.
+        const auto run = [&](bool defer) {
+            EXPECT_TRUE(Train::setRail(ti, 5005, 2050, -1, 30));
+            trainTables().deferMiddleEnds = defer;
+            std::vector<std::vector<std::pair<int32_t, int64_t>>> seen;
+            const auto read = [&] {
+                Train::settleChain(ti);
+                std::vector<std::pair<int32_t, int64_t>> ends;
+                for (int32_t p = 0; p < 2 * Train::carCount(ti); ++p)
+                    ends.emplace_back(Train::getRI(ti, p), Train::getRP(ti, p));
+                seen.push_back(ends);
+            };
+            for (const int64_t l : c.moves) {
+                if (l == kTurn) {
+                    EXPECT_TRUE(Train::reverse(ti, false));
+                } else if (Train::moveChain(ti, l * kUnit)) {
+                    const int32_t rb = TrainDirection::nextRail(Train::getRI(ti, 0));
+                    EXPECT_GE(rb, 0);
+                    EXPECT_TRUE(Train::moveRail(ti, rb));
+                }
+                if (c.readEach) read();
+            }
+            read();
+            trainTables().deferMiddleEnds = false;
+            EXPECT_TRUE(Train::renewRZYX(ti));
+            sound();
+            Train::setNonPlacement(ti);
+            return seen;
+        };
+        EXPECT_EQ(run(true), run(false));
+    }
+}
+
 // Two sections meeting at a signal at x = 3000.
 class TrainSectionTest : public TrainChainTest {
 protected:

@@ -2,7 +2,10 @@
 // three-piece junction: a line running east, split at x = 2000 by a branch
 // leaving north-east at 30 degrees (a switch, three sections, signals at
 // the junction).
+#include <cmath>
+
 #include "rail/signal.h"
+#include "trains/train_placement.h"
 #include "train_fixture.h"
 
 namespace tetsuro::testing {
@@ -88,6 +91,31 @@ TEST_F(TrainDirectionTest, APlatformEndMatchesTheFlippedHeadRail) {
     // A head on the branch heading back toward the junction does not enter there.
     EXPECT_FALSE(platformMatches(RailRef::flip(branch), platformEnd));
     EXPECT_FALSE(platformMatches(-1, -1));
+}
+
+TEST_F(TrainDirectionTest, DrawnPositionsAreTheRoundedPointsOfTheEnds) {
+    // The drawn coordinates are point() rounded, on every piece in both
+    // directions (the branch's 30 degrees gives fractions to round), at
+    // the piece ends, inside, and past either end as an end may stand.
+    const int32_t ti = eastbound();
+    const size_t e = 2 * static_cast<size_t>(Train::headCar(ti));
+    const int32_t keepRef = Train_rs::m_ari[e];
+    const int64_t keepPos = Train_rs::m_arp[e];
+    for (const int32_t piece : {west, east, branch}) {
+        for (const int32_t r : {piece, RailRef::flip(piece)}) {
+            const int64_t len = Rail::length_um(r);
+            for (const int64_t p : {int64_t{0}, int64_t{1}, len / 3, len / 2 + 12345, len, -7 * kUnit, len + 5 * kUnit}) {
+                SCOPED_TRACE(::testing::Message() << "ref " << r << " at " << p);
+                Train_rs::m_ari[e] = r;
+                Train_rs::m_arp[e] = p;
+                const auto want = point(End{r, p});
+                const auto got = Train::drawnPosition(e);
+                for (size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k], std::llround(want[k])) << k;
+            }
+        }
+    }
+    Train_rs::m_ari[e] = keepRef;
+    Train_rs::m_arp[e] = keepPos;
 }
 
 }  // namespace

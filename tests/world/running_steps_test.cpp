@@ -229,34 +229,38 @@ TEST(RunningSteps, CorridorsOfPlainRailEndsGiveTheLiteralGame) {
     }
 }
 
-// The player changes the speed class of every piece between two calls,
-// down below the trains' speeds and later up again: from the next call on
-// the new limits hold, the lowered one at once, whichever stepper runs.
+// The player changes the speed class of every piece (or of every other
+// one, which makes the rail ends between them places where the limit
+// changes) between two calls, down below the trains' speeds and later up
+// again: from the next call on the new limits hold, the lowered one at
+// once, whichever stepper runs.
 TEST(RunningSteps, ASpeedClassChangedBetweenCallsHoldsFromTheNextCall) {
-    for (uint64_t seed : {2, 5, 9}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        const std::string json = corridorRing(seed).dump();
-        auto run = [&](bool literal) {
-            RunWorld w(json);
-            EXPECT_EQ(w.error, "");
-            w.runner().setLiteral(literal);
-            std::vector<int64_t> speeds;
-            for (int piece = 0; piece < 30; ++piece) {
-                if (piece == 10 || piece == 20) {
-                    for (int32_t n = 0; n < Rail::size(); ++n) {
-                        if (Rail::isValid(n)) Rail::setSpd(n, piece == 10 ? 3 : 40);
+    for (const bool everyOther : {false, true}) {
+        for (uint64_t seed : {2, 5, 9}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (everyOther ? ", every other piece" : ", every piece"));
+            const std::string json = corridorRing(seed).dump();
+            auto run = [&](bool literal) {
+                RunWorld w(json);
+                EXPECT_EQ(w.error, "");
+                w.runner().setLiteral(literal);
+                std::vector<int64_t> speeds;
+                for (int piece = 0; piece < 30; ++piece) {
+                    if (piece == 10 || piece == 20) {
+                        for (int32_t n = 0; n < Rail::size(); ++n) {
+                            if (Rail::isValid(n) && (!everyOther || n % 2 == 0)) Rail::setSpd(n, piece == 10 ? 3 : 40);
+                        }
                     }
+                    w.runner().advanceTrain(7777);
+                    for (int32_t ti = 0; ti < Train::size(); ++ti) speeds.push_back(Train::m_SP[static_cast<size_t>(ti)]);
                 }
-                w.runner().advanceTrain(7777);
-                for (int32_t ti = 0; ti < Train::size(); ++ti) speeds.push_back(Train::m_SP[static_cast<size_t>(ti)]);
-            }
-            return std::pair{CutRun{w.recorder.events, snapshot(w), w.runner().stats()}, speeds};
-        };
-        const auto [literal, literalSpeeds] = run(true);
-        const auto [lazy, lazySpeeds] = run(false);
-        ASSERT_FALSE(literal.events.empty());
-        expectSame(literal, lazy, "lazy");
-        EXPECT_EQ(literalSpeeds, lazySpeeds);
+                return std::pair{CutRun{w.recorder.events, snapshot(w), w.runner().stats()}, speeds};
+            };
+            const auto [literal, literalSpeeds] = run(true);
+            const auto [lazy, lazySpeeds] = run(false);
+            ASSERT_FALSE(literal.events.empty());
+            expectSame(literal, lazy, "lazy");
+            EXPECT_EQ(literalSpeeds, lazySpeeds);
+        }
     }
 }
 
