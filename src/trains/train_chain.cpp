@@ -25,7 +25,8 @@ size_t front(int32_t r) { return 2 * static_cast<size_t>(r); }
 // move takes every trailing end across the same rails).
 class PathLengths {
 public:
-    explicit PathLengths(const TrainPath& path) : m_path(path), m_first(path.oldest()) {
+    explicit PathLengths(const TrainPath& path)
+        : m_path(path), m_first(path.oldest()), m_len(trainTables().pathLengths) {
         m_len.assign(static_cast<size_t>(std::max<int64_t>(path.size(), 0)), 0);
     }
     int64_t operator()(int64_t s) {
@@ -39,11 +40,10 @@ public:
 private:
     const TrainPath& m_path;
     int64_t m_first;
-    // Kept between moves so that a move allocates nothing once warm.
-    static thread_local std::vector<int64_t> m_len;
+    // The world's buffer, kept between moves so that a move allocates
+    // nothing once warm (one PathLengths at a time uses it).
+    std::vector<int64_t>& m_len;
 };
-
-thread_local std::vector<int64_t> PathLengths::m_len;
 
 // Follows the path from entry s while the end has run past its rail's end
 // (position <= 0), or (moving back) while it lies behind its rail's far
@@ -86,7 +86,6 @@ void sumsAhead(const TrainPath& path, int64_t tailSeq, std::vector<int64_t>& ahe
         ahead[static_cast<size_t>(s - tailSeq)] = ahead[static_cast<size_t>(s - tailSeq - 1)] + length(s);
 }
 
-thread_local std::vector<int64_t> t_ahead;
 
 // Every end but the head's front and the tail's rear lies a fixed distance
 // ahead of the rear end along the path: moving all ends by the same
@@ -107,12 +106,13 @@ bool deferMiddle(int32_t ti) {
         }
     });
     if (!inPath) return false;
-    sumsAhead(path, tailSeq, t_ahead);
+    std::vector<int64_t>& ahead = tt.endsAhead;
+    sumsAhead(path, tailSeq, ahead);
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
             if (e == head || e == tail) continue;
             tt.endOffset[e] = Train_rs::m_arp[tail] - Train_rs::m_arp[e] +
-                              t_ahead[static_cast<size_t>(Train_rs::m_aseq[e] - tailSeq)];
+                              ahead[static_cast<size_t>(Train_rs::m_aseq[e] - tailSeq)];
         }
     });
     tt.middleDeferred[static_cast<size_t>(ti)] = 1;
@@ -183,14 +183,15 @@ void settleChain(int32_t ti) {
     const size_t head = front(headCar(ti));
     const size_t tail = front(lastCar(ti)) + 1;
     const int64_t tailSeq = Train_rs::m_aseq[tail];
-    sumsAhead(path, tailSeq, t_ahead);
+    std::vector<int64_t>& ahead = tt.endsAhead;
+    sumsAhead(path, tailSeq, ahead);
     forEachCar(ti, [&](int32_t r) {
         for (size_t e = front(r); e <= front(r) + 1; ++e) {
             if (e == head || e == tail) continue;
             const int64_t base = Train_rs::m_arp[tail] - tt.endOffset[e];
             int64_t s = std::max(Train_rs::m_aseq[e], tailSeq);
-            while (base + t_ahead[static_cast<size_t>(s - tailSeq)] <= 0 && s < path.newest()) ++s;
-            Train_rs::m_arp[e] = base + t_ahead[static_cast<size_t>(s - tailSeq)];
+            while (base + ahead[static_cast<size_t>(s - tailSeq)] <= 0 && s < path.newest()) ++s;
+            Train_rs::m_arp[e] = base + ahead[static_cast<size_t>(s - tailSeq)];
             if (s != Train_rs::m_aseq[e]) {
                 Train_rs::m_aseq[e] = s;
                 Train_rs::m_ari[e] = path.at(s);

@@ -100,6 +100,10 @@ struct TrainTables {
     bool deferMiddleEnds = false;
     std::vector<uint8_t> middleDeferred;
     std::vector<int64_t> endOffset;
+    // Scratch of a chain's moves: path entries' lengths, and their sums
+    // ahead of the rear end.
+    std::vector<int64_t> pathLengths;
+    std::vector<int64_t> endsAhead;
 
     static constexpr int32_t kNameBytes = 18;
     static constexpr int16_t kNotPlaced = -3;
