@@ -26,15 +26,8 @@ public:
     // tick in [0, kMaxTick), ti in [0, kMaxTrains).
     void push(int64_t tick, int32_t ti) {
         const uint64_t key = (static_cast<uint64_t>(tick) << kTrainBits) | static_cast<uint64_t>(ti);
-        std::size_t i = m_keys.size();
         m_keys.push_back(key);
-        while (i > 0) {
-            const std::size_t parent = (i - 1) / 4;
-            if (m_keys[parent] <= key) break;
-            m_keys[i] = m_keys[parent];
-            i = parent;
-        }
-        m_keys[i] = key;
+        siftUp(m_keys.size() - 1, key);
     }
 
     // The hole left at the root goes down to a leaf along the smallest
@@ -64,6 +57,13 @@ public:
             k[i] = k[best];
             i = best;
         }
+        siftUp(i, key);
+    }
+
+private:
+    // Puts key into the hole at i, moving larger parents down.
+    void siftUp(std::size_t i, uint64_t key) {
+        uint64_t* const k = m_keys.data();
         while (i > 0) {
             const std::size_t parent = (i - 1) / 4;
             if (k[parent] <= key) break;
@@ -73,7 +73,6 @@ public:
         k[i] = key;
     }
 
-private:
     std::vector<uint64_t> m_keys;
 };
 
