@@ -1,6 +1,7 @@
 #include "rail/heisoku.h"
 
 #include "rail/bunki.h"
+#include "rail/rail_connect.h"
 #include "rail/rail_geometry.h"
 #include "rail/rail_scan.h"
 #include "rail/rail_sections.h"
@@ -127,7 +128,7 @@ int getSignalType_spd(int32_t cls) { return cls <= 9 ? 0 : 1; }
 
 int getSignalType(int32_t n) { return getSignalType_spd(getSpd(n)); }
 
-void renewSignal_main(int32_t n) {
+void renewSignal_mainLiteral(int32_t n) {
     if (!isValid(n)) return;
     if (m_ti[n] >= 0) {
         setSignalSt(n, 0, Signal::kStop);
@@ -144,12 +145,100 @@ void renewSignal_main(int32_t n) {
     }
 }
 
-void renewSignal(int32_t n) {
+void renewSignalLiteral(int32_t n) {
     if (!isValid(n)) return;
-    renewSignal_main(n);
+    renewSignal_mainLiteral(n);
     for (int j = 0; j < 2; ++j) {
         int32_t c = getConnect(n, j);
-        if (c >= 0 && c != n) renewSignal_main(c);
+        if (c >= 0 && c != n) renewSignal_mainLiteral(c);
+    }
+}
+
+namespace {
+
+SectionExit readExit(int32_t n, int j) {
+    SectionExit e;
+    const int32_t ri = getRI(n, j);
+    if (ri < 0) return e;
+    e.signal = Rail::getSignal(ri);
+    const int32_t r = RailRef::flip(ri);
+    e.c0 = Rail::getConnect(r, 0);
+    if (e.c0 < 0) return e;
+    e.hs0 = Rail::getHS(e.c0);
+    e.c1 = Rail::getConnect(r, 1);
+    if (e.c1 < 0) return e;
+    e.hs1 = Rail::getHS(e.c1);
+    const RailPoint p = Rail::endPoint(r);
+    e.sw = Bunki::searchIndex(p.z, p.y, p.x);
+    return e;
+}
+
+// The section ends as the pieces and switches stand now, read again only
+// after one of them changed.
+const HeisokuTables& currentExits() {
+    HeisokuTables& t = heisokuTables();
+    const uint64_t pieces = railStore().version.value;
+    const uint64_t switches = bunkiTables().version.value;
+    const size_t n = static_cast<size_t>(size());
+    if (t.exitsPieces == pieces && t.exitsSwitches == switches && t.threeAspects.size() == n && t.exits.size() == 2 * n)
+        return t;
+    t.exits.assign(2 * n, SectionExit{});
+    t.threeAspects.assign(n, 0);
+    for (int32_t s = 0; s < size(); ++s) {
+        if (!isValid(s)) continue;
+        t.exits[2 * static_cast<size_t>(s)] = readExit(s, 0);
+        t.exits[2 * static_cast<size_t>(s) + 1] = readExit(s, 1);
+        t.threeAspects[static_cast<size_t>(s)] = getSignalType(s) == 1 ? 1 : 0;
+    }
+    t.exitsPieces = pieces;
+    t.exitsSwitches = switches;
+    return t;
+}
+
+// Which way a train leaving past the end goes with the switch as it is set
+// now: 0 for c0, 1 for c1.
+int takenWay(const SectionExit& e) {
+    if (e.c1 < 0) return 0;
+    if (e.sw < 0) return 1;
+    return Bunki::isStraight(e.sw) ? 0 : 1;
+}
+
+void setState(int32_t signal, int32_t v) { Signal::setSt(signal, v); }
+
+void renewOne(const HeisokuTables& t, int32_t n) {
+    if (!isValid(n)) return;
+    const SectionExit* e = &t.exits[2 * static_cast<size_t>(n)];
+    if (m_ti[n] >= 0) {
+        setState(e[0].signal, Signal::kStop);
+        setState(e[1].signal, Signal::kStop);
+        return;
+    }
+    setState(e[0].signal, Signal::kProceed);
+    setState(e[1].signal, Signal::kProceed);
+    if (t.threeAspects[static_cast<size_t>(n)] == 0) return;
+    for (int j = 0; j < 2; ++j) {
+        const int way = takenWay(e[j]);
+        const int32_t c = way == 0 ? e[j].c0 : e[j].c1;
+        const int32_t hs = way == 0 ? e[j].hs0 : e[j].hs1;
+        if (c < 0 || (isValid(hs) && m_ti[hs] >= 0)) setState(e[1 - j].signal, Signal::kCaution);
+    }
+}
+
+}  // namespace
+
+void renewSignal_main(int32_t n) {
+    if (!isValid(n)) return;
+    renewOne(currentExits(), n);
+}
+
+void renewSignal(int32_t n) {
+    if (!isValid(n)) return;
+    const HeisokuTables& t = currentExits();
+    renewOne(t, n);
+    const SectionExit* e = &t.exits[2 * static_cast<size_t>(n)];
+    for (int j = 0; j < 2; ++j) {
+        const int32_t c = takenWay(e[j]) == 0 ? e[j].hs0 : e[j].hs1;
+        if (c >= 0 && c != n) renewOne(t, c);
     }
 }
 

@@ -71,6 +71,11 @@ int getSignalType_spd(int32_t cls);
 void renewSignal_main(int32_t n);
 // The section and the sections beyond both its ends.
 void renewSignal(int32_t n);
+// The same two, reading every end, piece and switch afresh (renewSignal
+// reads what the pieces and switches give once, until one of them changes;
+// the switches' settings and the trains always as they are).
+void renewSignal_mainLiteral(int32_t n);
+void renewSignalLiteral(int32_t n);
 // Frees every section held by train ti and renews their signals.
 void delTrain(int32_t ti);
 // The train holding the section of piece ri (-1 for none or no section).

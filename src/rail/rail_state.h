@@ -96,11 +96,27 @@ struct BunkiTables {
     }
 };
 
+// What a signal renewal reads at one end of a section besides the trains
+// and the switches' settings: the signal there, and the pieces a train
+// leaving past it may take (c1 only beyond a fork, sw the switch at the
+// fork or -1) with their sections.
+struct SectionExit {
+    int32_t c0 = -1, c1 = -1, sw = -1;
+    int32_t hs0 = -1, hs1 = -1;
+    int32_t signal = -1;
+};
+
 struct HeisokuTables {
     std::vector<int16_t> m_ti;
     std::vector<int32_t> m_ri;
     bool m_bCreateRI = false;
     SlotPool pool;
+    // A cache of the ends of every section (two per section) and whether it
+    // shows three aspects, valid for the pieces' and switches' versions it
+    // was read at; not game state.
+    std::vector<SectionExit> exits;
+    std::vector<int8_t> threeAspects;
+    uint64_t exitsPieces = 0, exitsSwitches = 0;
 
     template <class F>
     void forEachColumn(F&& f) {

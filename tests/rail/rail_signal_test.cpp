@@ -50,6 +50,72 @@ TEST_F(SignalTest, AspectTable) {
     }
 }
 
+TEST_F(SignalTest, RenewalsEqualTheLiteralOnesAsTheTrackChanges) {
+    // A three-aspect line with a branch (a switch set by slot), a dead end,
+    // a two-aspect stretch and signals between. Every renewal, of every
+    // section, with trains in random sections and the switch either way, is
+    // compared with the one that reads everything afresh; then the track is
+    // changed in each way that changes what a renewal reads.
+    lay(21, 1000, 0, 1000, 4000);
+    lay(21, 1000, 2000, 1500, 2866);
+    lay(9, 1000, 4000, 1000, 5000);
+    for (int x : {1000, 3000}) ASSERT_TRUE(RailCommands::setSignal(0, 1000, x));
+    const int32_t sw = Bunki::searchIndex(0, 1000, 2000);
+    ASSERT_GE(sw, 0);
+    ASSERT_TRUE(Bunki::setDia(sw, 1, 1));
+    TestRandom random(7);
+    auto states = [] {
+        std::vector<int32_t> v;
+        for (int32_t s = 0; s < Signal::size(); ++s) v.push_back(Signal::getSt(s));
+        return v;
+    };
+    auto blank = [] {
+        for (int32_t s = 0; s < Signal::size(); ++s) Signal::setSt(s, 99);
+    };
+    auto compare = [&](const char* step) {
+        for (int round = 0; round < 12; ++round) {
+            for (int32_t s = 0; s < Heisoku::size(); ++s) {
+                if (Heisoku::isValid(s)) Heisoku::m_ti[s] = random.next() % 3 == 0 ? int16_t(s + 1) : int16_t(-1);
+            }
+            for (int32_t slot : {0, 1}) {
+                hooks.slot = slot;
+                for (int32_t s = -1; s <= Heisoku::size(); ++s) {
+                    blank();
+                    Heisoku::renewSignal(s);
+                    const auto cached = states();
+                    blank();
+                    Heisoku::renewSignalLiteral(s);
+                    ASSERT_EQ(cached, states()) << step << ": section " << s << ", slot " << slot;
+                    blank();
+                    Heisoku::renewSignal_main(s);
+                    const auto one = states();
+                    blank();
+                    Heisoku::renewSignal_mainLiteral(s);
+                    ASSERT_EQ(one, states()) << step << ": one section " << s << ", slot " << slot;
+                }
+            }
+        }
+        for (int32_t s = 0; s < Heisoku::size(); ++s) {
+            if (Heisoku::isValid(s)) Heisoku::m_ti[s] = -1;
+        }
+    };
+    compare("as laid");
+    ASSERT_TRUE(Rail::setSpd(pieceAt(1000, 3500), 9));
+    compare("a speed class lowered to two aspects");
+    ASSERT_TRUE(Rail::setSpd(pieceAt(1000, 4500), 21));
+    compare("a speed class raised to three aspects");
+    ASSERT_TRUE(RailCommands::setSignal(0, 1000, 1500));
+    compare("a signal added");
+    ASSERT_TRUE(RailCommands::eraseSignal(0, 1000, 1000));
+    compare("a signal removed");
+    ASSERT_TRUE(Bunki::remove(0, 1000, 2000));
+    compare("the switch removed");
+    lay(21, 1000, 2000, 500, 2866);
+    compare("a second branch laid");
+    Heisoku::removeRail(Rail::getAll_RYX(1250, 2433)[0]);
+    compare("the first branch removed");
+}
+
 TEST_F(SignalTest, CautionCapsAndTrainsLeaving) {
     lay(21, 1000, 0, 1000, 3000);
     RailCommands::setSignal(0, 1000, 1000);
