@@ -90,6 +90,8 @@ const std::vector<int32_t>& PlatformIndex::ofForm(int32_t fo) const {
 void PlatformIndex::setEndRails(int32_t fo, std::array<int32_t, 2> rails) {
     if (fo < 0) return;
     if (static_cast<size_t>(fo) >= m_endRails.size()) m_endRails.resize(static_cast<size_t>(fo) + 1, {-1, -1});
+    if (m_endRails[fo] == rails) return;
+    m_version.bump();
     for (int32_t r : m_endRails[fo]) {
         if (r >= 0) eraseFrom(m_endsOn, r, fo);
     }

@@ -587,7 +587,8 @@ constexpr int32_t kNotKnown = -2;
 
 // Train::plainNextRail of ref, kept in `plain` (per rail reference, kNotKnown
 // where not yet asked): its answer depends only on the track, its sections,
-// speed classes and platforms, which change only between calls.
+// speed classes and platforms, which change only between calls, and the
+// table is emptied at a call's start when any of them has changed.
 int32_t plainNext(std::vector<int32_t>& plain, int32_t ref) {
     const size_t k = 2 * static_cast<size_t>(RailRef::index(ref)) + (RailRef::isReversed(ref) ? 1 : 0);
     if (ref < 0 || k >= plain.size()) return Train::plainNextRail(ref);
@@ -751,7 +752,14 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
 
 void TrainRunner::lazyBegin() {
     const int64_t now = clock();
-    m_plainNext.assign(2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size())), kNotKnown);
+    const size_t refs = 2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size()));
+    const uint64_t pieces = railStore().version.value;
+    const uint64_t platforms = platformTables().index.version();
+    if (m_plainNext.size() != refs || m_plainPieces != pieces || m_plainPlatforms != platforms) {
+        m_plainNext.assign(refs, kNotKnown);
+        m_plainPieces = pieces;
+        m_plainPlatforms = platforms;
+    }
     m_last.assign(static_cast<size_t>(Train::size()), now);
     m_next.assign(static_cast<size_t>(Train::size()), kNever);
     m_heap.clear();

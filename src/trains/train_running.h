@@ -218,8 +218,10 @@ private:
     std::vector<Run> m_run;
     std::vector<int64_t> m_limit;  // 0: not known
     // Lazy stepper, per rail reference: the rail a plain rail end leads to
-    // (Train::plainNextRail), asked once a call.
+    // (Train::plainNextRail), asked once while the pieces and platforms
+    // stay as they were (their version stamps).
     std::vector<int32_t> m_plainNext;
+    uint64_t m_plainPieces = 0, m_plainPlatforms = 0;
     std::vector<uint8_t> m_moved;
     int64_t m_zeroClock = -1;
     int64_t m_zeroSteps = 0;
