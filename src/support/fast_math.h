@@ -4,6 +4,7 @@
 // 30 or 45 degrees give exact values (sin 30 is exactly 0.5, cos 90 exactly
 // 0), because callers truncate the products to integers and a result of
 // 0.49999999999999994 would land one unit short.
+#include <cmath>
 #include <cstdint>
 
 namespace tetsuro {
@@ -41,6 +42,16 @@ double sqrt(int64_t v);
 // Radians.
 double sin(double radians);
 double cos(double radians);
+
+// The nearest integer, halves away from zero: std::llround, worked out
+// inline. Below 2^52 in magnitude the truncation and the fraction left are
+// exact; beyond (every such double is whole) and for NaN the library decides.
+inline int64_t roundHalfAway(double v) {
+    if (!(v < 4503599627370496.0 && v > -4503599627370496.0)) return std::llround(v);
+    const int64_t t = static_cast<int64_t>(v);
+    const double f = v - static_cast<double>(t);
+    return t + (f >= 0.5 ? 1 : 0) - (f <= -0.5 ? 1 : 0);
+}
 
 }  // namespace Math
 

@@ -7,6 +7,7 @@
 #include "rail/rail_geometry.h"
 #include "rail/rail_store.h"
 #include "rail/rail_search.h"
+#include "support/fast_math.h"
 #include "trains/dia_connect.h"
 #include "trains/train_chain.h"
 #include "trains/train_direction.h"
@@ -18,7 +19,7 @@ namespace tetsuro::Train {
 
 namespace {
 
-int32_t toInt32(double v) { return static_cast<int32_t>(std::clamp<int64_t>(std::llround(v), INT32_MIN, INT32_MAX)); }
+int32_t toInt32(double v) { return static_cast<int32_t>(std::clamp<int64_t>(Math::roundHalfAway(v), INT32_MIN, INT32_MAX)); }
 
 bool standsOn(int32_t ti, int32_t n) {
     const TrainPath& path = m_path[static_cast<size_t>(ti)];

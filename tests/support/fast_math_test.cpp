@@ -78,5 +78,23 @@ TEST(Math, IntegerRootsRoundByTruncation) {
     EXPECT_EQ(Math::sqrt(2.25f), 1.5f);
 }
 
+TEST(Math, RoundingHalfAwayIsTheLibrarysRounding) {
+    const double halfBelow = 0.49999999999999994;  // the largest double below 0.5
+    const double two52 = 4503599627370496.0;
+    const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, halfBelow, -halfBelow, 1 - halfBelow / 2,
+                            0.5 + 1e-16, 2147483647.5, -2147483648.5, 123456789.49999999, two52 - 0.5, -(two52 - 0.5),
+                            two52, -two52, two52 + 2, 1e18, -1e18, 3.0e-300, -7.25, 1234.75};
+    for (double v : cases) EXPECT_EQ(Math::roundHalfAway(v), std::llround(v)) << v;
+    // And over the fractions a position along a piece gives.
+    for (int32_t len : {1, 3, 7, 29, 1000, 12345}) {
+        for (int32_t l = 0; l <= len; ++l) {
+            for (int32_t d : {-40000, -3, -1, 1, 2, 5, 999, 160001}) {
+                const double v = 1000.0 + static_cast<double>(d) * l / len;
+                ASSERT_EQ(Math::roundHalfAway(v), std::llround(v)) << d << " * " << l << " / " << len;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tetsuro
