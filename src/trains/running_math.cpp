@@ -63,7 +63,7 @@ bool isNarrow(const Motion& m, int64_t horizon) {
 //   more than cap);
 // - braking, for t < tz: b t < v0, so 0 < 2 v0 - b t < 2^32, and the whole
 //   is at most 2 v0 tau.
-int64_t narrowDoubled(const Motion& m, int64_t tau) {
+[[gnu::always_inline]] inline int64_t narrowDoubled(const Motion& m, int64_t tau) {
     if (tau <= 0) return 0;
     if (m.a == 0) return 2 * m.v0 * tau;
     if (m.a > 0) {

@@ -127,6 +127,8 @@ int64_t TrainRunner::recordTime() { return floorMod(clock(), kWeekTicks); }
 
 void TrainRunner::fitTables() {
     const size_t n = static_cast<size_t>(Train::size());
+    // The tables grow together, here only: one size says all.
+    if (m_run.size() == n && m_refusedAtJunction.size() == n) return;
     if (m_run.size() != n) m_run.resize(n);
     if (m_limit.size() != n) m_limit.resize(n, 0);
     if (m_moved.size() != n) m_moved.resize(n, 0);
@@ -165,6 +167,7 @@ TrainRunner::Run& TrainRunner::runFor(int32_t ti, int64_t L, int& costMul) {
     if (!r.valid || r.motion.a != m.a || r.motion.cap != m.cap || Running::speedAt(r.motion, r.tau) != sp) {
         r.motion = m;
         r.tau = 0;
+        r.covered = 0;
         r.valid = true;
     }
     return r;
@@ -212,25 +215,22 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
     int64_t t = bound;
     int64_t beyond = 0;  // ticks run on past the limit's tick
     const int64_t horizon = bound != kNever ? r.tau + bound : kNever;
-    const int64_t reach = Running::timeToCover(m, r.tau, D, horizon);
-    if (reach > 0) t = std::min(t, reach - r.tau);
+    // The lazy stepper brings a train up to date wherever the sections it
+    // holds change too, so that other trains always see them as they are:
+    // the step ends where the head reaches D or the tail ds, whichever is
+    // first (the distance never falls, so one question answers both).
+    const int64_t ds = m_literal ? -1 : Train::sectionChangeDistance(ti);
+    const int64_t first = Running::timeToCover(m, r.tau, ds > 0 ? std::min(D, ds) : D, horizon);
+    if (first > 0) t = std::min(t, first - r.tau);
     if (!m_literal) {
-        // The lazy stepper brings a train up to date wherever the sections
-        // it holds change, so that other trains always see them as they are.
-        const int64_t ds = Train::sectionChangeDistance(ti);
-        int64_t cross = -1;
-        if (ds > 0) {
-            cross = Running::timeToCover(m, r.tau, ds, horizon);
-            if (cross > 0) t = std::min(t, cross - r.tau);
-        }
         // Reaching the limit decides nothing (only creeping ends in a
         // braking decision): with nothing before it, the train runs on at
         // the limit to where it would be due from there (runThrough makes
         // the two moves). Where the tail's next section change lies is
         // known from here unless the tail stands at one.
-        if (m.a > 0 && reach < 0 && cross < 0 && Train::m_ac[i] != Train::kCreeping &&
+        if (m.a > 0 && first < 0 && Train::m_ac[i] != Train::kCreeping &&
             (ds > 0 || Train_rs::m_arp[2 * static_cast<size_t>(Train::lastCar(ti)) + 1] > 0)) {
-            const int64_t dcap = Running::distanceAt(m, r.tau + bound) - Running::distanceAt(m, r.tau);
+            const int64_t dcap = Running::distanceAt(m, r.tau + bound) - r.covered;
             beyond = corridorTicks(m_plainNext, Train::headRef(ti), Train::headPos(ti) - dcap, Train::m_NP[i] - dcap,
                                    Train::m_NF[i] == Train::kNoPlatform, ds > 0 ? ds - dcap : -1, L);
         }
@@ -285,9 +285,10 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
         // The lazy stepper may run past the end of acceleration inside the
         // move (runThrough): the ticks up to it.
         const int64_t toLimit = costMul == 2 ? ceilDiv(L - Train::m_SP[i], r.motion.a) : k;
-        const int64_t from = Running::distanceAt(r.motion, r.tau);
+        const int64_t from = r.covered;
         r.tau += k;
-        const int64_t dist = Running::distanceAt(r.motion, r.tau) - from;
+        r.covered = Running::distanceAt(r.motion, r.tau);
+        const int64_t dist = r.covered - from;
         const int64_t sp = Running::speedAt(r.motion, r.tau);
         bool checkBraking = false;
         int8_t& phase = Train::m_ac[i];
@@ -313,6 +314,7 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
             cost = rate * (k - toLimit);
             r.motion = Running::Motion{L, 0, 0};
             r.tau = k - toLimit;
+            r.covered = Running::distanceAt(r.motion, r.tau);
         }
         if (dist > 0) m_moved[i] = 1;
         if (Train::advance(ti, dist)) event = true;
@@ -677,7 +679,7 @@ bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
     const int64_t L = limit(ti);
     int costMul = 0;
     const Run& r = runFor(ti, L, costMul);
-    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - Running::distanceAt(r.motion, r.tau);
+    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - r.covered;
     const int64_t hp = Train::headPos(ti) - moved;
     const int64_t np = Train::m_NP[i] - moved;
     const int64_t d = std::min(hp, np);

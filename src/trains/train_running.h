@@ -129,6 +129,7 @@ private:
     struct Run {
         Running::Motion motion;
         int64_t tau = 0;
+        int64_t covered = 0;  // Running::distanceAt(motion, tau), kept with tau
         bool valid = false;
     };
 
