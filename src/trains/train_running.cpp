@@ -91,7 +91,7 @@ int64_t nextWayChange(int32_t end, int64_t since) {
 }
 
 // Defined with the corridors below.
-int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+int64_t corridorTicks(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
                       int64_t v);
 
 }  // namespace
@@ -585,20 +585,27 @@ struct Stretch {
     int64_t np = 0;
 };
 
-constexpr int32_t kNotKnown = -2;
-
-// Train::plainNextRail of ref, kept in `plain` (per rail reference, kNotKnown
-// where not yet asked): its answer depends only on the track, its sections,
-// speed classes and platforms, which change only between calls.
-int32_t plainNext(std::vector<int32_t>& plain, int32_t ref) {
+// Train::plainNextRail of ref and the length of that rail, kept in `plain`:
+// its answer depends only on the track, its sections, speed classes and
+// platforms, which change only between calls. The length is that of the
+// rail returned (0 when none).
+int32_t plainNext(PlainRailEnds& plain, int32_t ref, int64_t& length) {
     const size_t k = 2 * static_cast<size_t>(RailRef::index(ref)) + (RailRef::isReversed(ref) ? 1 : 0);
-    if (ref < 0 || k >= plain.size()) return Train::plainNextRail(ref);
-    int32_t& rb = plain[k];
-    if (rb == kNotKnown) rb = Train::plainNextRail(ref);
+    if (ref < 0 || k >= plain.next.size()) {
+        const int32_t rb = Train::plainNextRail(ref);
+        length = rb >= 0 ? Rail::length_um(rb) : 0;
+        return rb;
+    }
+    int32_t& rb = plain.next[k];
+    if (rb == PlainRailEnds::kNotAsked) {
+        rb = Train::plainNextRail(ref);
+        plain.length[k] = rb >= 0 ? Rail::length_um(rb) : 0;
+    }
+    length = plain.length[k];
     return rb;
 }
 
-Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
+Stretch steadyStretch(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
     Stretch s;
     s.ticks = ceilDiv(std::min(hp, np), v);
     s.moved = std::min(v * s.ticks, np);
@@ -607,10 +614,11 @@ Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int6
     // Still on the rail (the stop point came first), or at a platform or
     // braking point as the rail ends: an event of its own.
     if (hp > 0 || (np <= 0 && !noPlatform)) return s;
-    const int32_t rb = plainNext(plain, ref);
+    int64_t length = 0;
+    const int32_t rb = plainNext(plain, ref, length);
     if (rb < 0) return s;
-    hp += Rail::length_um(rb);
-    if (noPlatform) np = Rail::length_um(rb);
+    hp += length;
+    if (noPlatform) np = length;
     // Nothing left to run on the new rail: a decision at once.
     if (std::min(hp, np) <= 0) return s;
     s.next = rb;
@@ -625,7 +633,7 @@ Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int6
 // across the plain rail ends on the way, up to the first end that is not
 // plain or the tail's section change (corridor rails share the head's
 // section, so none lies beyond the rails the train already stands on).
-int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+int64_t corridorTicks(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
                       int64_t v) {
     int64_t ticks = 0;
     for (int n = 0;; ++n) {
@@ -753,7 +761,8 @@ bool TrainRunner::runThrough(int32_t ti, int64_t k) {
 
 void TrainRunner::lazyBegin() {
     const int64_t now = clock();
-    m_plainNext.assign(2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size())), kNotKnown);
+    m_plainNext.next.assign(2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size())), PlainRailEnds::kNotAsked);
+    m_plainNext.length.resize(m_plainNext.next.size());
     m_last.assign(static_cast<size_t>(Train::size()), now);
     m_next.assign(static_cast<size_t>(Train::size()), kNever);
     m_heap.clear();
@@ -802,13 +811,15 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
             clock() = t;
             ++m_stats.steps;
             m_due.clear();
+            // The trains due at t come out in record order (the train is the
+            // low part of the key); a train pushed twice at t comes out twice
+            // in a row.
             while (!m_heap.empty() && m_heap.topTick() == t) {
                 const int32_t ti = m_heap.topTrain();
                 m_heap.pop();
-                if (Train::isPlaced(ti) && m_next[at(ti)] == t) m_due.push_back(ti);
+                if (Train::isPlaced(ti) && m_next[at(ti)] == t && (m_due.empty() || m_due.back() != ti))
+                    m_due.push_back(ti);
             }
-            std::sort(m_due.begin(), m_due.end());
-            m_due.erase(std::unique(m_due.begin(), m_due.end()), m_due.end());
             m_wokenNow.clear();
             for (int32_t ti : m_due) {
                 m_next[at(ti)] = kNever;

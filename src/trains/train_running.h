@@ -90,6 +90,16 @@ struct RunningStats {
     int64_t nsCosts = 0;       // settling running costs
 };
 
+// Lazy stepper, per rail reference (2 x rail + reversed): where a rail end
+// that decides nothing leads (Train::plainNextRail; -1 where the end is not
+// plain, kNotAsked where not yet asked) and that rail's length in track
+// units. Asked once a call: the track changes only between calls.
+struct PlainRailEnds {
+    static constexpr int32_t kNotAsked = -2;
+    std::vector<int32_t> next;
+    std::vector<int64_t> length;
+};
+
 class TrainRunner {
 public:
     explicit TrainRunner(Finance& finance) : m_finance(finance) {}
@@ -219,8 +229,8 @@ private:
     std::vector<Run> m_run;
     std::vector<int64_t> m_limit;  // 0: not known
     // Lazy stepper, per rail reference: the rail a plain rail end leads to
-    // (Train::plainNextRail), asked once a call.
-    std::vector<int32_t> m_plainNext;
+    // (Train::plainNextRail) and its length, asked once a call.
+    PlainRailEnds m_plainNext;
     std::vector<uint8_t> m_moved;
     int64_t m_zeroClock = -1;
     int64_t m_zeroSteps = 0;
