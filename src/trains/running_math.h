@@ -66,5 +66,11 @@ int64_t distanceAt(const Motion& m, int64_t tau);
 // The first tau in (from, horizon] at which the distance covered since
 // tick `from` reaches d (> 0); -1 when it does not by horizon.
 int64_t timeToCover(const Motion& m, int64_t from, int64_t d, int64_t horizon);
+// The same two worked out in 128-bit arithmetic throughout. distanceAt and
+// timeToCover use 64 bits where every operand allows it (speeds and
+// accelerations below 2^31 in size, ticks below 2^31) and these otherwise;
+// kept apart as the reference the 64-bit sums are checked against.
+int64_t wideDistanceAt(const Motion& m, int64_t tau);
+int64_t wideTimeToCover(const Motion& m, int64_t from, int64_t d, int64_t horizon);
 
 }  // namespace tetsuro::Running

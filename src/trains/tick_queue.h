@@ -2,8 +2,8 @@
 // The lazy stepper's queue of (tick, train) points, earliest first: a 4-ary
 // heap of keys packed into 8 bytes (tick above, train below), so that a
 // comparison is one integer compare and a sift touches few cache lines.
-// Ties between trains at one tick come out in any order; the stepper sorts
-// the trains due at a tick itself.
+// The trains due at one tick come out in record order (the train is the
+// key's low part), and a point pushed twice comes out twice in a row.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

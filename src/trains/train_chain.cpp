@@ -1,6 +1,8 @@
 #include "trains/train_chain.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -26,23 +28,42 @@ size_t front(int32_t r) { return 2 * static_cast<size_t>(r); }
 class PathLengths {
 public:
     explicit PathLengths(const TrainPath& path)
-        : m_path(path), m_first(path.oldest()), m_len(trainTables().pathLengths) {
-        m_len.assign(static_cast<size_t>(std::max<int64_t>(path.size(), 0)), 0);
+        : m_path(path), m_first(path.oldest()), m_size(static_cast<size_t>(std::max<int64_t>(path.size(), 0))),
+          m_len(trainTables().pathLengths) {
+        // Every entry of the buffer is 0 between moves (the destructor puts
+        // back what was written), so only growing it needs filling.
+        if (m_len.size() < m_size) m_len.resize(m_size, 0);
+    }
+    PathLengths(const PathLengths&) = delete;
+    PathLengths& operator=(const PathLengths&) = delete;
+    ~PathLengths() {
+        if (m_lo <= m_hi) {
+            std::fill(m_len.begin() + static_cast<std::ptrdiff_t>(m_lo),
+                      m_len.begin() + static_cast<std::ptrdiff_t>(m_hi) + 1, 0);
+        }
     }
     int64_t operator()(int64_t s) {
         const size_t k = static_cast<size_t>(s - m_first);
-        if (k >= m_len.size()) return Rail::length_um(m_path.at(s));
+        if (k >= m_size) return Rail::length_um(m_path.at(s));
         int64_t& len = m_len[k];
-        if (len == 0) len = Rail::length_um(m_path.at(s));
+        if (len == 0) {
+            len = Rail::length_um(m_path.at(s));
+            m_lo = std::min(m_lo, k);
+            m_hi = std::max(m_hi, k);
+        }
         return len;
     }
 
 private:
     const TrainPath& m_path;
     int64_t m_first;
+    size_t m_size;
     // The world's buffer, kept between moves so that a move allocates
     // nothing once warm (one PathLengths at a time uses it).
     std::vector<int64_t>& m_len;
+    // The entries written, to be put back to 0.
+    size_t m_lo = SIZE_MAX;
+    size_t m_hi = 0;
 };
 
 // Follows the path from entry s while the end has run past its rail's end
@@ -131,28 +152,30 @@ bool moveEnds(int32_t ti, int64_t l, bool withHead) {
     TrainPath& path = m_path[static_cast<size_t>(ti)];
     const size_t head = front(headCar(ti));
     const size_t tailEnd = front(lastCar(ti)) + 1;
-    PathLengths length(path);
-    const auto moveEnd = [&](size_t e) {
-        int64_t p = Train_rs::m_arp[e] - l;
-        if (e != head) {
-            const int64_t s = followPath(path, length, Train_rs::m_aseq[e], p, l < 0);
-            if (s != Train_rs::m_aseq[e]) {
-                Train_rs::m_aseq[e] = s;
-                Train_rs::m_ari[e] = path.at(s);
+    {  // the lengths' buffer is given back before the sections are claimed
+        PathLengths length(path);
+        const auto moveEnd = [&](size_t e) {
+            int64_t p = Train_rs::m_arp[e] - l;
+            if (e != head) {
+                const int64_t s = followPath(path, length, Train_rs::m_aseq[e], p, l < 0);
+                if (s != Train_rs::m_aseq[e]) {
+                    Train_rs::m_aseq[e] = s;
+                    Train_rs::m_ari[e] = path.at(s);
+                }
             }
+            Train_rs::m_arp[e] = p;
+        };
+        if (defer) {
+            if (withHead) moveEnd(head);
+            moveEnd(tailEnd);
+        } else {
+            forEachCar(ti, [&](int32_t r) {
+                for (size_t e = front(r); e <= front(r) + 1; ++e) {
+                    if (e == head && !withHead) continue;
+                    moveEnd(e);
+                }
+            });
         }
-        Train_rs::m_arp[e] = p;
-    };
-    if (defer) {
-        if (withHead) moveEnd(head);
-        moveEnd(tailEnd);
-    } else {
-        forEachCar(ti, [&](int32_t r) {
-            for (size_t e = front(r); e <= front(r) + 1; ++e) {
-                if (e == head && !withHead) continue;
-                moveEnd(e);
-            }
-        });
     }
     // The train holds the sections of the rails from its tail to its head:
     // they change here only where the tail left rails of a section that the

@@ -91,7 +91,7 @@ int64_t nextWayChange(int32_t end, int64_t since) {
 }
 
 // Defined with the corridors below.
-int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+int64_t corridorTicks(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
                       int64_t v);
 
 }  // namespace
@@ -127,6 +127,8 @@ int64_t TrainRunner::recordTime() { return floorMod(clock(), kWeekTicks); }
 
 void TrainRunner::fitTables() {
     const size_t n = static_cast<size_t>(Train::size());
+    // The tables grow together, here only: one size says all.
+    if (m_run.size() == n && m_refusedAtJunction.size() == n) return;
     if (m_run.size() != n) m_run.resize(n);
     if (m_limit.size() != n) m_limit.resize(n, 0);
     if (m_moved.size() != n) m_moved.resize(n, 0);
@@ -165,6 +167,7 @@ TrainRunner::Run& TrainRunner::runFor(int32_t ti, int64_t L, int& costMul) {
     if (!r.valid || r.motion.a != m.a || r.motion.cap != m.cap || Running::speedAt(r.motion, r.tau) != sp) {
         r.motion = m;
         r.tau = 0;
+        r.covered = 0;
         r.valid = true;
     }
     return r;
@@ -212,25 +215,22 @@ int64_t TrainRunner::boundFor(int32_t ti, int64_t cnt) {
     int64_t t = bound;
     int64_t beyond = 0;  // ticks run on past the limit's tick
     const int64_t horizon = bound != kNever ? r.tau + bound : kNever;
-    const int64_t reach = Running::timeToCover(m, r.tau, D, horizon);
-    if (reach > 0) t = std::min(t, reach - r.tau);
+    // The lazy stepper brings a train up to date wherever the sections it
+    // holds change too, so that other trains always see them as they are:
+    // the step ends where the head reaches D or the tail ds, whichever is
+    // first (the distance never falls, so one question answers both).
+    const int64_t ds = m_literal ? -1 : Train::sectionChangeDistance(ti);
+    const int64_t first = Running::timeToCover(m, r.tau, ds > 0 ? std::min(D, ds) : D, horizon);
+    if (first > 0) t = std::min(t, first - r.tau);
     if (!m_literal) {
-        // The lazy stepper brings a train up to date wherever the sections
-        // it holds change, so that other trains always see them as they are.
-        const int64_t ds = Train::sectionChangeDistance(ti);
-        int64_t cross = -1;
-        if (ds > 0) {
-            cross = Running::timeToCover(m, r.tau, ds, horizon);
-            if (cross > 0) t = std::min(t, cross - r.tau);
-        }
         // Reaching the limit decides nothing (only creeping ends in a
         // braking decision): with nothing before it, the train runs on at
         // the limit to where it would be due from there (runThrough makes
         // the two moves). Where the tail's next section change lies is
         // known from here unless the tail stands at one.
-        if (m.a > 0 && reach < 0 && cross < 0 && Train::m_ac[i] != Train::kCreeping &&
+        if (m.a > 0 && first < 0 && Train::m_ac[i] != Train::kCreeping &&
             (ds > 0 || Train_rs::m_arp[2 * static_cast<size_t>(Train::lastCar(ti)) + 1] > 0)) {
-            const int64_t dcap = Running::distanceAt(m, r.tau + bound) - Running::distanceAt(m, r.tau);
+            const int64_t dcap = Running::distanceAt(m, r.tau + bound) - r.covered;
             beyond = corridorTicks(m_plainNext, Train::headRef(ti), Train::headPos(ti) - dcap, Train::m_NP[i] - dcap,
                                    Train::m_NF[i] == Train::kNoPlatform, ds > 0 ? ds - dcap : -1, L);
         }
@@ -285,9 +285,10 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
         // The lazy stepper may run past the end of acceleration inside the
         // move (runThrough): the ticks up to it.
         const int64_t toLimit = costMul == 2 ? ceilDiv(L - Train::m_SP[i], r.motion.a) : k;
-        const int64_t from = Running::distanceAt(r.motion, r.tau);
+        const int64_t from = r.covered;
         r.tau += k;
-        const int64_t dist = Running::distanceAt(r.motion, r.tau) - from;
+        r.covered = Running::distanceAt(r.motion, r.tau);
+        const int64_t dist = r.covered - from;
         const int64_t sp = Running::speedAt(r.motion, r.tau);
         bool checkBraking = false;
         int8_t& phase = Train::m_ac[i];
@@ -313,6 +314,7 @@ bool TrainRunner::advanceOne(int32_t ti, int64_t k) {
             cost = rate * (k - toLimit);
             r.motion = Running::Motion{L, 0, 0};
             r.tau = k - toLimit;
+            r.covered = Running::distanceAt(r.motion, r.tau);
         }
         if (dist > 0) m_moved[i] = 1;
         if (Train::advance(ti, dist)) event = true;
@@ -583,21 +585,28 @@ struct Stretch {
     int64_t np = 0;
 };
 
-constexpr int32_t kNotKnown = -2;
-
-// Train::plainNextRail of ref, kept in `plain` (per rail reference, kNotKnown
-// where not yet asked): its answer depends only on the track, its sections,
-// speed classes and platforms, which change only between calls, and the
-// table is emptied at a call's start when any of them has changed.
-int32_t plainNext(std::vector<int32_t>& plain, int32_t ref) {
+// Train::plainNextRail of ref and the length of that rail, kept in `plain`:
+// its answer depends only on the track, its sections, speed classes and
+// platforms, which change only between calls, and the table is emptied at a
+// call's start when any of them has changed. The length is that of the rail
+// returned (0 when none).
+int32_t plainNext(PlainRailEnds& plain, int32_t ref, int64_t& length) {
     const size_t k = 2 * static_cast<size_t>(RailRef::index(ref)) + (RailRef::isReversed(ref) ? 1 : 0);
-    if (ref < 0 || k >= plain.size()) return Train::plainNextRail(ref);
-    int32_t& rb = plain[k];
-    if (rb == kNotKnown) rb = Train::plainNextRail(ref);
+    if (ref < 0 || k >= plain.next.size()) {
+        const int32_t rb = Train::plainNextRail(ref);
+        length = rb >= 0 ? Rail::length_um(rb) : 0;
+        return rb;
+    }
+    int32_t& rb = plain.next[k];
+    if (rb == PlainRailEnds::kNotAsked) {
+        rb = Train::plainNextRail(ref);
+        plain.length[k] = rb >= 0 ? Rail::length_um(rb) : 0;
+    }
+    length = plain.length[k];
     return rb;
 }
 
-Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
+Stretch steadyStretch(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t v) {
     Stretch s;
     s.ticks = ceilDiv(std::min(hp, np), v);
     s.moved = std::min(v * s.ticks, np);
@@ -606,10 +615,11 @@ Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int6
     // Still on the rail (the stop point came first), or at a platform or
     // braking point as the rail ends: an event of its own.
     if (hp > 0 || (np <= 0 && !noPlatform)) return s;
-    const int32_t rb = plainNext(plain, ref);
+    int64_t length = 0;
+    const int32_t rb = plainNext(plain, ref, length);
     if (rb < 0) return s;
-    hp += Rail::length_um(rb);
-    if (noPlatform) np = Rail::length_um(rb);
+    hp += length;
+    if (noPlatform) np = length;
     // Nothing left to run on the new rail: a decision at once.
     if (std::min(hp, np) <= 0) return s;
     s.next = rb;
@@ -624,7 +634,7 @@ Stretch steadyStretch(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int6
 // across the plain rail ends on the way, up to the first end that is not
 // plain or the tail's section change (corridor rails share the head's
 // section, so none lies beyond the rails the train already stands on).
-int64_t corridorTicks(std::vector<int32_t>& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
+int64_t corridorTicks(PlainRailEnds& plain, int32_t ref, int64_t hp, int64_t np, bool noPlatform, int64_t ds,
                       int64_t v) {
     int64_t ticks = 0;
     for (int n = 0;; ++n) {
@@ -678,7 +688,7 @@ bool TrainRunner::reachesPlainJointPastLimit(int32_t ti, int64_t c, int64_t k) {
     const int64_t L = limit(ti);
     int costMul = 0;
     const Run& r = runFor(ti, L, costMul);
-    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - Running::distanceAt(r.motion, r.tau);
+    const int64_t moved = Running::distanceAt(r.motion, r.tau + c) - r.covered;
     const int64_t hp = Train::headPos(ti) - moved;
     const int64_t np = Train::m_NP[i] - moved;
     const int64_t d = std::min(hp, np);
@@ -755,8 +765,9 @@ void TrainRunner::lazyBegin() {
     const size_t refs = 2 * static_cast<size_t>(std::max<int32_t>(0, Rail::size()));
     const uint64_t pieces = railStore().version.value;
     const uint64_t platforms = platformTables().index.version();
-    if (m_plainNext.size() != refs || m_plainPieces != pieces || m_plainPlatforms != platforms) {
-        m_plainNext.assign(refs, kNotKnown);
+    if (m_plainNext.next.size() != refs || m_plainPieces != pieces || m_plainPlatforms != platforms) {
+        m_plainNext.next.assign(refs, PlainRailEnds::kNotAsked);
+        m_plainNext.length.resize(refs);
         m_plainPieces = pieces;
         m_plainPlatforms = platforms;
     }
@@ -808,13 +819,15 @@ int64_t TrainRunner::lazyNextCount(int64_t cnt) {
             clock() = t;
             ++m_stats.steps;
             m_due.clear();
+            // The trains due at t come out in record order (the train is the
+            // low part of the key); a train pushed twice at t comes out twice
+            // in a row.
             while (!m_heap.empty() && m_heap.topTick() == t) {
                 const int32_t ti = m_heap.topTrain();
                 m_heap.pop();
-                if (Train::isPlaced(ti) && m_next[at(ti)] == t) m_due.push_back(ti);
+                if (Train::isPlaced(ti) && m_next[at(ti)] == t && (m_due.empty() || m_due.back() != ti))
+                    m_due.push_back(ti);
             }
-            std::sort(m_due.begin(), m_due.end());
-            m_due.erase(std::unique(m_due.begin(), m_due.end()), m_due.end());
             m_wokenNow.clear();
             for (int32_t ti : m_due) {
                 m_next[at(ti)] = kNever;

@@ -90,6 +90,16 @@ struct RunningStats {
     int64_t nsCosts = 0;       // settling running costs
 };
 
+// Lazy stepper, per rail reference (2 x rail + reversed): where a rail end
+// that decides nothing leads (Train::plainNextRail; -1 where the end is not
+// plain, kNotAsked where not yet asked) and that rail's length in track
+// units. Asked once a call: the track changes only between calls.
+struct PlainRailEnds {
+    static constexpr int32_t kNotAsked = -2;
+    std::vector<int32_t> next;
+    std::vector<int64_t> length;
+};
+
 class TrainRunner {
 public:
     explicit TrainRunner(Finance& finance) : m_finance(finance) {}
@@ -129,6 +139,7 @@ private:
     struct Run {
         Running::Motion motion;
         int64_t tau = 0;
+        int64_t covered = 0;  // Running::distanceAt(motion, tau), kept with tau
         bool valid = false;
     };
 
@@ -218,9 +229,9 @@ private:
     std::vector<Run> m_run;
     std::vector<int64_t> m_limit;  // 0: not known
     // Lazy stepper, per rail reference: the rail a plain rail end leads to
-    // (Train::plainNextRail), asked once while the pieces and platforms
-    // stay as they were (their version stamps).
-    std::vector<int32_t> m_plainNext;
+    // (Train::plainNextRail) and its length, asked once while the pieces
+    // and platforms stay as they were (their version stamps).
+    PlainRailEnds m_plainNext;
     uint64_t m_plainPieces = 0, m_plainPlatforms = 0;
     std::vector<uint8_t> m_moved;
     int64_t m_zeroClock = -1;

@@ -23,15 +23,9 @@ void resizeArrays(size_t n) {
 
 }  // namespace
 
-int32_t size() { return static_cast<int32_t>(m_n.size()); }
-
 int32_t count() {
     return static_cast<int32_t>(std::count_if(m_n.begin(), m_n.end(), [](int16_t n) { return n != -1; }));
 }
-
-bool isValid(int32_t ti) { return ti >= 0 && ti < size() && m_n[idx(ti)] != -1; }
-
-bool isPlaced(int32_t ti) { return isValid(ti) && m_NF[idx(ti)] != kNotPlaced; }
 
 int32_t add(int32_t tn, int32_t tp, int32_t rc, int32_t gym) {
     if (tn < 0 || tn >= m_max || toIndex(tn) >= 0) return -1;

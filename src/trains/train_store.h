@@ -66,11 +66,12 @@ inline constexpr StateVector<&trainTables, &TrainTables::m_path> m_path{};
 // never scans the section table.
 inline constexpr StateVector<&trainTables, &TrainTables::m_held> m_held{};
 
-int32_t size();
+// Records (in use or free). Asked at every step of running, hence inline.
+inline int32_t size() { return static_cast<int32_t>(m_n.size()); }
 int32_t count();
 // ti is a record in use.
-bool isValid(int32_t ti);
-bool isPlaced(int32_t ti);
+inline bool isValid(int32_t ti) { return ti >= 0 && ti < size() && m_n[static_cast<size_t>(ti)] != -1; }
+inline bool isPlaced(int32_t ti) { return isValid(ti) && m_NF[static_cast<size_t>(ti)] != kNotPlaced; }
 
 // Creates train number tn of type tp with rc cars bought in year-month gym,
 // not placed, in the lowest free record (the arrays grow by one when none

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tetsuro::testing {
@@ -159,6 +160,7 @@ TEST(RunningMath, MotionMatchesTickByTickRunning) {
         int64_t v = m.v0;
         for (int64_t t = 0; t <= kTicks; ++t) {
             ASSERT_EQ(Running::distanceAt(m, t), d2[size_t(t)] / 2) << "tick " << t;
+            ASSERT_EQ(Running::wideDistanceAt(m, t), d2[size_t(t)] / 2) << "tick " << t;
             if (t > 0) {
                 v = m.a > 0 ? std::min(v + m.a, m.cap) : m.a < 0 ? std::max<int64_t>(v + m.a, 0) : v;
             }
@@ -175,6 +177,69 @@ TEST(RunningMath, MotionMatchesTickByTickRunning) {
                     }
                 }
                 ASSERT_EQ(Running::timeToCover(m, from, d, kTicks), want) << "from " << from << " d " << d;
+                ASSERT_EQ(Running::wideTimeToCover(m, from, d, kTicks), want) << "from " << from << " d " << d;
+            }
+        }
+    }
+}
+
+// distanceAt and timeToCover work in 64 bits while speeds, the cap and the
+// acceleration stay below 2^31 in size and the ticks below 2^31, and in
+// 128 bits otherwise. At the largest values on both sides of that line,
+// and at the ticks where acceleration or braking ends, they give what the
+// 128-bit reference gives.
+TEST(RunningMath, SixtyFourBitMotionAgreesWithTheWideReferenceAtItsLimits) {
+    constexpr int64_t kTop = (int64_t{1} << 31) - 1;  // the largest narrow operand
+    struct Case {
+        const char* what;
+        Running::Motion m;
+    };
+    const Case cases[] = {
+        {"steady at the top speed", {kTop, 0, 0}},
+        {"steady just past it", {kTop + 1, 0, 0}},
+        {"held at the top cap", {kTop, 5, kTop}},
+        {"accelerating to the top cap, slowly", {0, 1, kTop}},
+        {"accelerating to the top cap, a tick", {0, kTop, kTop}},
+        {"accelerating, odd steps", {12345, 977, kTop}},
+        {"accelerating from just below the cap", {kTop - 1, kTop, kTop}},
+        {"cap just past the line", {0, 3, kTop + 1}},
+        {"acceleration just past the line", {0, kTop + 1, kTop}},
+        {"braking from the top speed, slowly", {kTop, -1, 0}},
+        {"braking from the top speed at once", {kTop, -kTop, 0}},
+        {"braking, odd steps", {kTop, -977, 0}},
+        {"braking just past the line", {kTop, -kTop - 1, 0}},
+        {"top speed from just past the line", {kTop + 1, -3, 0}},
+        {"a game's train", {0, 2, 9000}},
+    };
+    for (const Case& c : cases) {
+        const Running::Motion& m = c.m;
+        SCOPED_TRACE(::testing::Message() << c.what << ": v0 " << m.v0 << " a " << m.a << " cap " << m.cap);
+        std::vector<int64_t> ticks = {0, 1, 2, 3, 1000, kTop - 1, kTop, kTop + 1, kTop + 2, int64_t{1} << 40};
+        // Where acceleration or braking ends: the speed's last change.
+        const int64_t a = m.a < 0 ? -m.a : m.a;
+        const int64_t span = m.a > 0 ? m.cap - m.v0 : m.v0;
+        if (a > 0 && span > 0) {
+            const int64_t end = (span + a - 1) / a;
+            for (int64_t t : {end - 2, end - 1, end, end + 1, end + 2}) ticks.push_back(t);
+        }
+        for (int64_t t : ticks) {
+            if (t < 0) continue;
+            ASSERT_EQ(Running::distanceAt(m, t), Running::wideDistanceAt(m, t)) << "tick " << t;
+        }
+        // The time to cover: exact hits, one short and one past, of runs
+        // from several starts to horizons on both sides of the line.
+        for (int64_t from : ticks) {
+            for (int64_t horizon : ticks) {
+                if (from < 0 || horizon <= from) continue;
+                const int64_t whole = Running::wideDistanceAt(m, horizon) - Running::wideDistanceAt(m, from);
+                const int64_t half = Running::wideDistanceAt(m, from + (horizon - from) / 2) -
+                                     Running::wideDistanceAt(m, from);
+                for (int64_t d : {int64_t{1}, half - 1, half, half + 1, whole - 1, whole, whole + 1,
+                                  std::numeric_limits<int64_t>::max()}) {
+                    if (d <= 0) continue;
+                    ASSERT_EQ(Running::timeToCover(m, from, d, horizon), Running::wideTimeToCover(m, from, d, horizon))
+                        << "from " << from << " horizon " << horizon << " d " << d;
+                }
             }
         }
     }

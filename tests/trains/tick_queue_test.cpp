@@ -1,7 +1,7 @@
 // The lazy stepper's queue against an ordered set of the same points:
 // pushes and pops interleaved at random, ties at a tick, the largest train
 // numbers and ticks, so that a fault in the packing or in a sift shows as a
-// point out of order or lost.
+// point out of order (ties at a tick in train order) or lost.
 #include "trains/tick_queue.h"
 
 #include <gtest/gtest.h>
@@ -30,19 +30,19 @@ TEST(TickQueue, GivesThePointsEarliestFirstAsAnOrderedSetDoes) {
             ref.emplace(tick, ti);
         } else {
             ASSERT_FALSE(q.empty());
-            // A tie may come out in any train order: compare the tick, and
-            // take that train's point out of the reference.
+            // Ties at a tick come out in train order (the stepper relies on
+            // it), a point pushed twice twice in a row.
             ASSERT_EQ(q.topTick(), ref.begin()->first);
-            const auto it = ref.find({q.topTick(), q.topTrain()});
-            ASSERT_NE(it, ref.end()) << q.topTick() << " " << q.topTrain();
-            ref.erase(it);
+            ASSERT_EQ(q.topTrain(), ref.begin()->second) << "tick " << q.topTick();
+            ref.erase(ref.begin());
             q.pop();
         }
         ASSERT_EQ(q.size(), ref.size());
     }
     while (!ref.empty()) {
         ASSERT_EQ(q.topTick(), ref.begin()->first);
-        ref.erase(ref.find({q.topTick(), q.topTrain()}));
+        ASSERT_EQ(q.topTrain(), ref.begin()->second);
+        ref.erase(ref.begin());
         q.pop();
     }
     EXPECT_TRUE(q.empty());
